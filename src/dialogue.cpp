@@ -1,0 +1,79 @@
+// dialogue.cpp: the input dialogue in its fixed order, with the echo of the matrix.
+#include "dialogue.h"
+
+#include <clocale>
+#include <iostream>
+
+#include "console.h"
+#include "input.h"
+#include "solver.h"
+
+namespace {
+
+// ---- Prompts ---------------------------------------------------------------
+// Shown before an item and again after a refused word.
+
+void promptSize(int, int) { writeText(kTextAskSize); }
+
+void promptPrecision(int, int) { writeText(kTextAskPrecision); }
+
+// "A[i][j] = ", indices from 0.
+void promptElement(int i, int j) {
+  writeText(kTextElementOpen);
+  std::cout << i;
+  writeText(kTextIndexJoin);
+  std::cout << j;
+  writeText(kTextItemClose);
+}
+
+// "В[i] = ", numbered from 1.
+void promptFreeTerm(int i, int) {
+  writeText(kTextFreeTermOpen);
+  std::cout << i + 1;
+  writeText(kTextItemClose);
+}
+
+}  // namespace
+
+// ---- Dialogue --------------------------------------------------------------
+
+int runDialogue() {
+  // The C library follows the user's locale (the character set of the texts);
+  // the streams keep the classic one, so numbers keep their full stop.
+  std::setlocale(LC_ALL, "");
+
+  int N;
+  double eps;
+  Matrix A;
+  Vector B;
+  int method;
+
+  if (!readItem(promptSize, 0, 0, acceptSize, &N)) return reportInputEnded();
+  if (!readItem(promptPrecision, 0, 0, acceptPrecision, &eps)) return reportInputEnded();
+
+  writeHeading(kTextFillMatrix);
+  for (int i = 0; i < N; i++)
+    for (int j = 0; j < N; j++)
+      if (!readItem(promptElement, i, j, acceptReal, &A[i][j])) return reportInputEnded();
+  newline();
+  newline();
+
+  writeHeading(kTextYourMatrix);
+  for (int i = 0; i < N; i++) {
+    for (int j = 0; j < N; j++) {
+      std::cout << A[i][j];
+      writeText(kTextEchoGap);
+    }
+    newline();
+  }
+  newline();
+
+  writeHeading(kTextFillFreeTerms);
+  for (int i = 0; i < N; i++)
+    if (!readItem(promptFreeTerm, i, 0, acceptReal, &B[i])) return reportInputEnded();
+  newline();
+  newline();
+
+  if (!readMethod(&method)) return reportInputEnded();
+  return solveSystem(A, B, N, eps, method);
+}

@@ -1,0 +1,143 @@
+// input.cpp: words from standard input, strict number parsing, the method menu.
+#include "input.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstring>
+#include <iostream>
+
+#include "solver.h"
+
+// ---- Words -----------------------------------------------------------------
+
+// Byte by byte, stopping at the white space after the word: a terminal user's
+// line is used as soon as it is typed, and the words after a refused one stay
+// for the next items.
+bool readWord(char (&word)[kWordCapacity]) {
+  std::cout.flush();
+  std::streambuf* in = std::cin.rdbuf();
+  using Traits = std::char_traits<char>;
+  Traits::int_type c = in->sbumpc();
+  while (c != Traits::eof() && std::isspace(static_cast<unsigned char>(c))) c = in->sbumpc();
+  if (c == Traits::eof()) return false;
+  int length = 0;
+  bool tooLong = false;
+  while (c != Traits::eof() && !std::isspace(static_cast<unsigned char>(c))) {
+    if (length < kWordCapacity - 1) word[length++] = Traits::to_char_type(c);
+    else tooLong = true;
+    c = in->sbumpc();
+  }
+  if (tooLong) length = 0;  // the empty word is refused by every item
+  word[length] = '\0';
+  return true;
+}
+
+// ---- Numbers ---------------------------------------------------------------
+
+namespace {
+
+const char* skipDigits(const char* p) {
+  while (*p >= '0' && *p <= '9') p++;
+  return p;
+}
+
+// from_chars takes a minus but no plus; a plus is dropped only before a digit
+// or point, so "+-1" stays refused.
+const char* afterPlus(const char* word) {
+  return word[0] == '+' && (std::isdigit(static_cast<unsigned char>(word[1])) || word[1] == '.')
+             ? word + 1
+             : word;
+}
+
+// [-]digits[.digits][(e|E)[+|-]digits], with digits on at least one side of
+// the point: what formatted stream input reads as a real, and nothing more.
+bool isDecimalReal(const char* p) {
+  if (*p == '-') p++;
+  const char* digits = p;
+  p = skipDigits(p);
+  bool whole = p != digits;
+  bool fraction = false;
+  if (*p == '.') {
+    const char* after = ++p;
+    p = skipDigits(p);
+    fraction = p != after;
+  }
+  if (!whole && !fraction) return false;
+  if (*p == 'e' || *p == 'E') {
+    p++;
+    if (*p == '+' || *p == '-') p++;
+    const char* exponent = p;
+    p = skipDigits(p);
+    if (p == exponent) return false;
+  }
+  return *p == '\0';
+}
+
+}  // namespace
+
+bool parseInteger(const char* word, int* value) {
+  const char* begin = afterPlus(word);
+  const char* end = begin + std::strlen(begin);
+  int parsed = 0;
+  auto [stop, error] = std::from_chars(begin, end, parsed);
+  if (error != std::errc() || stop != end) return false;
+  *value = parsed;
+  return true;
+}
+
+bool parseReal(const char* word, double* value) {
+  const char* begin = afterPlus(word);
+  if (!isDecimalReal(begin)) return false;
+  const char* end = begin + std::strlen(begin);
+  double parsed = 0;
+  // Overflow and underflow to zero both come back as out of range.
+  auto [stop, error] = std::from_chars(begin, end, parsed);
+  if (error != std::errc() || stop != end) return false;
+  *value = parsed;
+  return true;
+}
+
+// ---- Items -----------------------------------------------------------------
+
+bool acceptSize(const char* word, int* N) {
+  int parsed = 0;
+  if (!parseInteger(word, &parsed) || parsed > kCapacity) return false;
+  *N = parsed;
+  return true;
+}
+
+bool acceptPrecision(const char* word, double* eps) {
+  double parsed = 0;
+  if (!parseReal(word, &parsed) || decimalCount(parsed) < 0) return false;
+  *eps = parsed;
+  return true;
+}
+
+bool acceptReal(const char* word, double* value) { return parseReal(word, value); }
+
+bool acceptMethod(const char* word, int* method) { return parseInteger(word, method); }
+
+// ---- Method menu and end of input ------------------------------------------
+
+namespace {
+
+void promptMethod(int, int) {
+  writeHeading(kTextChooseMethod);
+  writeHeading(kTextMethodMenu);
+}
+
+}  // namespace
+
+bool readMethod(int* method) {
+  if (!readItem(promptMethod, 0, 0, acceptMethod, method)) return false;
+  newline();
+  newline();
+  return true;
+}
+
+int reportInputEnded() {
+  newline();
+  writeText(std::cerr, kTextInputEnded);
+  newline(std::cerr);
+  return 1;
+}

@@ -1,0 +1,56 @@
+// input.h: reading the user's words and accepting only well-formed numbers.
+#pragma once
+
+#include "console.h"
+#include "itersolve.h"
+
+// ---- Words -----------------------------------------------------------------
+
+// Longest word kept; a longer one is read whole and refused.
+inline constexpr int kWordCapacity = 1024;
+
+// Flushes standard output, then reads one whitespace-separated word into word.
+// False at end of input with no word.
+bool readWord(char (&word)[kWordCapacity]);
+
+// ---- Numbers ---------------------------------------------------------------
+
+// The whole word a decimal integer (optional sign) within 32 bits.
+bool parseInteger(const char* word, int* value);
+// The whole word a decimal real (optional sign, fraction, exponent), finite
+// and not lost to underflow: no inf, nan, hex, comma or trailing letter.
+bool parseReal(const char* word, double* value);
+
+// ---- Items -----------------------------------------------------------------
+
+// A size up to the capacity; 0 and below are taken and ask for nothing.
+bool acceptSize(const char* word, int* N);
+// A precision 10^-d, d = 0..9, the only ones the rounding can count.
+bool acceptPrecision(const char* word, double* eps);
+// Any real: an element or a free term.
+bool acceptReal(const char* word, double* value);
+// Any integer: the solver asks again for codes other than 1 and 2.
+bool acceptMethod(const char* word, int* method);
+
+// Shows the prompt and reads words until one is accepted, answering each
+// refused word with the wrong-value line and the same prompt; false at end of
+// input. The prompt gets the item's indices.
+template <typename T>
+bool readItem(void (*prompt)(int, int), int i, int j, bool (*accept)(const char*, T*), T* value) {
+  for (;;) {
+    prompt(i, j);
+    char word[kWordCapacity];
+    if (!readWord(word)) return false;
+    if (accept(word, value)) return true;
+    writeText(kTextWrongValue);
+    newline();
+  }
+}
+
+// Shows the method menu, reads a code into method and ends with two line
+// ends; false at end of input.
+bool readMethod(int* method);
+
+// Closes the pending prompt, says on standard error that input ended, and
+// returns the program's exit status for it.
+int reportInputEnded();

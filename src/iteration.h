@@ -1,0 +1,23 @@
+// iteration.h: the passes from X = B until the a-posteriori estimate meets the precision.
+#pragma once
+
+#include "itersolve.h"
+#include "progress.h"
+
+enum class Ending {
+  Converged,  // d < bound, or the comparison was unordered (a NaN)
+  Cycled,     // X repeated bit for bit: the passes would never end
+};
+
+struct IterationResult {
+  PassCount passes;  // passes made; the report shows one less
+  Ending ending;
+};
+
+// Sets X = B and runs passes of method (1 or 2) while bound <= d, where
+// d = |X_k - X_{k-1}| and bound = ((1 - q) * eps) / q, q = ||A||_F. The
+// estimate ||X* - X_k|| <= q/(1 - q) * d is then below eps. An exact repeat
+// of X ends the passes too (found by Brent's method), as no later pass could
+// meet the rule. progress may be null.
+IterationResult iterate(const Matrix A, const Vector B, int N, double eps, double q, int method,
+                        Vector X, Progress* progress);

@@ -1,0 +1,63 @@
+// itersolve.h: the shared types, method codes and every text the program shows.
+#pragma once
+
+#include <cstdint>
+
+// ---- Storage ---------------------------------------------------------------
+
+// Capacity of every matrix and vector; the largest size the dialogue accepts.
+inline constexpr int kCapacity = 10;
+
+// Row-major 10x10 reals; only the leading N x N block is in use.
+using Matrix = double[kCapacity][kCapacity];
+// 10 reals; only the first N are in use.
+using Vector = double[kCapacity];
+
+// Passes can outrun 2^31 on slowly converging systems.
+using PassCount = std::int64_t;
+
+// ---- Method codes ----------------------------------------------------------
+
+inline constexpr int kSimpleIteration = 1;
+inline constexpr int kSeidelIteration = 2;
+
+// ---- Texts -----------------------------------------------------------------
+// UTF-8 here; the console boundary turns them into the terminal's character
+// set. Mind the look-alikes: kTextFillMatrix and kTextYourMatrix end in the
+// Cyrillic А (U+0410), kTextElementOpen is a Latin A, kTextFreeTermOpen is the
+// Cyrillic В (U+0412), and the three norm texts end in a Latin A.
+
+// Dialogue.
+inline constexpr const char* kTextAskSize = "Введите размер квадратной матрицы: ";
+inline constexpr const char* kTextAskPrecision = "Введите точность вычислений: ";
+inline constexpr const char* kTextFillMatrix = "Заполните матрицу \u0410: ";
+inline constexpr const char* kTextElementOpen = "A[";
+inline constexpr const char* kTextIndexJoin = "][";
+inline constexpr const char* kTextItemClose = "] = ";
+inline constexpr const char* kTextYourMatrix = "Ваша матрица \u0410: ";
+inline constexpr const char* kTextEchoGap = " ";
+inline constexpr const char* kTextFillFreeTerms = "Заполните столбец свободных членов: ";
+inline constexpr const char* kTextFreeTermOpen = "\u0412[";
+
+// Method menu: shown by the dialogue and again by the solver's re-prompt.
+inline constexpr const char* kTextChooseMethod = "Выберите метод решения системы:";
+inline constexpr const char* kTextMethodMenu = "1. Метод Гаусса\n2. Метод Зейделя";
+
+// Solver report.
+inline constexpr const char* kTextNotConvergent =
+    "Условие сходимости по евклидовой метрике не выполняется!";
+inline constexpr const char* kTextWrongValue = "Неверное значение!";
+inline constexpr const char* kTextCycled = "Точность не достигнута: итерации зациклились.";
+inline constexpr const char* kTextSolution = "Решение системы:";
+inline constexpr const char* kTextVariable = "X";
+inline constexpr const char* kTextEquals = " = ";
+inline constexpr const char* kTextIterations = "Число итераций: ";
+inline constexpr const char* kTextFirstNorm = "Первая норма матрицы A: ";
+inline constexpr const char* kTextSecondNorm = "Вторая норма матрицы A: ";
+inline constexpr const char* kTextThirdNorm = "Третья норма матрицы A: ";
+
+// Standard error.
+inline constexpr const char* kTextInputEnded = "Ввод данных прерван.";
+inline constexpr const char* kTextProgressPasses = "Итерации: ";
+inline constexpr const char* kTextProgressChange = ", изменение ";
+inline constexpr const char* kTextProgressBound = ", нужно меньше ";

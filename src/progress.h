@@ -1,0 +1,28 @@
+// progress.h: the progress line a long run shows on a terminal's standard error.
+#pragma once
+
+#include <chrono>
+
+#include "itersolve.h"
+
+// The passes look at the clock once every kProgressStride passes, which keeps
+// the cost of a pass unchanged; the mask tests for a multiple of the stride.
+inline constexpr PassCount kProgressStride = 4096;
+inline constexpr PassCount kProgressMask = kProgressStride - 1;
+
+struct Progress {
+  bool enabled;  // standard error is a terminal
+  bool shown;    // a line is on screen and must be erased
+  std::chrono::steady_clock::time_point start;
+  std::chrono::steady_clock::time_point drawn;
+};
+
+// Starts the clock; draws nothing unless enabled.
+void progressStart(Progress* progress, bool enabled);
+
+// After more than a second, redraws "passes, change d, bound" in place, at
+// most a few times a second.
+void progressTick(Progress* progress, PassCount passes, double change, double bound);
+
+// Erases the line, if one was drawn, so the screen is as without it.
+void progressClear(Progress* progress);

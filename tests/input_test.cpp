@@ -1,0 +1,89 @@
+// input_test.cpp: which words each item accepts, and the value it takes from them.
+#include "input.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct IntegerCase {
+  const char* word;
+  bool accepted;
+  int value;
+};
+
+const IntegerCase kIntegerCases[] = {
+    {"3", true, 3},          {"+3", true, 3},          {"-3", true, -3},
+    {"007", true, 7},        {"0", true, 0},           {"2147483647", true, 2147483647},
+    {"-2147483648", true, -2147483647 - 1},
+    {"2147483648", false, 0}, {"99999999999", false, 0}, {"2.5", false, 0},
+    {"1,5", false, 0},       {"0x1", false, 0},        {"1e5", false, 0},
+    {"abc", false, 0},       {"", false, 0},           {"+", false, 0},
+    {"-", false, 0},         {"+-1", false, 0},        {"--1", false, 0},
+    {"3x", false, 0},        {" 3", false, 0},
+};
+
+TEST(ParseInteger, WholeWordWithin32Bits) {
+  for (const IntegerCase& c : kIntegerCases) {
+    int value = 0;
+    EXPECT_EQ(parseInteger(c.word, &value), c.accepted) << '"' << c.word << '"';
+    if (c.accepted) {
+      EXPECT_EQ(value, c.value) << c.word;
+    }
+  }
+}
+
+struct RealCase {
+  const char* word;
+  bool accepted;
+  double value;
+};
+
+const RealCase kRealCases[] = {
+    {"0.5", true, 0.5},       {"-0.5", true, -0.5},     {"+0.5", true, 0.5},
+    {".5", true, 0.5},        {"5.", true, 5},          {"7", true, 7},
+    {"1e-3", true, 0.001},    {"1E+3", true, 1000},     {"-2.5e2", true, -250},
+    {"0.123456789", true, 0.123456789},
+    {"1e-310", true, 1e-310},  // subnormal, still a value
+    {"1.7976931348623157e308", true, 1.7976931348623157e308},
+    {"1e999", false, 0},      {"-1e999", false, 0},     {"1e-999", false, 0},
+    {"1,5", false, 0},        {"0x1", false, 0},        {"0x1p3", false, 0},
+    {"1.5x", false, 0},       {"abc", false, 0},        {"inf", false, 0},
+    {"nan", false, 0},        {"-infinity", false, 0},  {".", false, 0},
+    {"e5", false, 0},         {"1e", false, 0},         {"1e+", false, 0},
+    {"1..2", false, 0},       {"+-1", false, 0},        {"", false, 0},
+};
+
+TEST(ParseReal, WholeWordFiniteDecimal) {
+  for (const RealCase& c : kRealCases) {
+    double value = 0;
+    EXPECT_EQ(parseReal(c.word, &value), c.accepted) << '"' << c.word << '"';
+    if (c.accepted) {
+      EXPECT_EQ(value, c.value) << c.word;
+    }
+  }
+}
+
+struct ItemCase {
+  const char* word;
+  bool size, precision, method;  // accepted as each item
+};
+
+const ItemCase kItemCases[] = {
+    {"10", true, false, true},      {"11", false, false, true},   {"0", true, false, true},
+    {"-4", true, false, true},      {"1", true, true, true},      {"0.1", false, true, false},
+    {"1e-9", false, true, false},   {"0.000000001", false, true, false},
+    {"1e-10", false, false, false}, {"0.005", false, false, false}, {"2", true, false, true},
+    {"-0.1", false, false, false},  {"0.0", false, false, false},  {"7", true, false, true},
+};
+
+TEST(AcceptItem, SizePrecisionAndMethod) {
+  for (const ItemCase& c : kItemCases) {
+    int size = 0, method = 0;
+    double eps = 0;
+    EXPECT_EQ(acceptSize(c.word, &size), c.size) << c.word;
+    EXPECT_EQ(acceptPrecision(c.word, &eps), c.precision) << c.word;
+    EXPECT_EQ(acceptMethod(c.word, &method), c.method) << c.word;
+  }
+}
+
+}  // namespace

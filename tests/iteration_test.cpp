@@ -1,0 +1,88 @@
+// iteration_test.cpp: the passes against first principles, and the runs that cannot end.
+#include "iteration.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "norms.h"
+#include "reference_pass.h"
+
+namespace {
+
+// X* with (I - A) X* = B, by Gaussian elimination with partial pivoting in
+// long double: nothing shared with the iteration.
+void exactSolution(const Matrix A, const Vector B, int N, long double* X) {
+  long double M[kCapacity][kCapacity + 1];
+  for (int i = 0; i < N; i++) {
+    for (int j = 0; j < N; j++) M[i][j] = (i == j ? 1.0L : 0.0L) - A[i][j];
+    M[i][N] = B[i];
+  }
+  for (int c = 0; c < N; c++) {
+    int pivot = c;
+    for (int r = c + 1; r < N; r++)
+      if (std::fabs(M[r][c]) > std::fabs(M[pivot][c])) pivot = r;
+    for (int k = 0; k <= N; k++) std::swap(M[c][k], M[pivot][k]);
+    for (int r = c + 1; r < N; r++) {
+      const long double f = M[r][c] / M[c][c];
+      for (int k = c; k <= N; k++) M[r][k] -= f * M[c][k];
+    }
+  }
+  for (int r = N - 1; r >= 0; r--) {
+    long double s = M[r][N];
+    for (int k = r + 1; k < N; k++) s -= M[r][k] * X[k];
+    X[r] = s / M[r][r];
+  }
+}
+
+// The stopping rule promises ||X* - X|| < eps once the passes end.
+TEST(Iterate, EndsWithinEpsOfTheExactSolution) {
+  std::mt19937_64 random(42);
+  std::uniform_real_distribution<double> norm(0.05, 0.95);
+  const double precisions[] = {1e-2, 1e-5, 1e-9};
+  for (int round = 0; round < 40; round++) {
+    const int N = 1 + round % kCapacity;
+    Matrix A;
+    Vector B;
+    randomSystem(random, N, norm(random), A, B);
+    long double exact[kCapacity];
+    exactSolution(A, B, N, exact);
+    for (double eps : precisions)
+      for (int method : {kSimpleIteration, kSeidelIteration}) {
+        Vector X;
+        IterationResult result = iterate(A, B, N, eps, euclideanNorm(A, N, N), method, X, nullptr);
+        long double distance = 0;
+        for (int i = 0; i < N; i++) distance += (X[i] - exact[i]) * (X[i] - exact[i]);
+        EXPECT_EQ(result.ending, Ending::Converged);
+        EXPECT_LT(std::sqrt(distance), eps)
+            << "N = " << N << ", method " << method << ", eps " << eps << ", round " << round;
+      }
+  }
+}
+
+// Iterates that fall into an exact cycle of doubles never meet the rule;
+// the passes end as soon as a repeat is seen, with either method.
+TEST(Iterate, ExactCycleEnds) {
+  Matrix A = {{-0.9999}};
+  Vector B = {1000};
+  for (int method : {kSimpleIteration, kSeidelIteration}) {
+    Vector X;
+    IterationResult result = iterate(A, B, 1, 1e-9, euclideanNorm(A, 1, 1), method, X, nullptr);
+    EXPECT_EQ(result.ending, Ending::Cycled) << "method " << method;
+    EXPECT_GT(result.passes, 1);
+  }
+}
+
+// q = 0: the bound is infinite and one pass settles it.
+TEST(Iterate, ZeroMatrixTakesOnePass) {
+  Matrix A = {};
+  Vector B = {3, 4};
+  Vector X;
+  IterationResult result = iterate(A, B, 2, 0.1, 0, kSimpleIteration, X, nullptr);
+  EXPECT_EQ(result.passes, 1);
+  EXPECT_EQ(X[0], 3);
+  EXPECT_EQ(X[1], 4);
+}
+
+}  // namespace

@@ -1,0 +1,51 @@
+// passes_test.cpp: the fast passes give the same bits as the plain pass loop.
+#include "passes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+
+#include "iteration.h"
+#include "norms.h"
+#include "reference_pass.h"
+
+namespace {
+
+bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Over a few hundred systems, N = 1..10, q = 0.1..0.999, both methods: every
+// pass leaves the same X and change sum, and iterate makes as many passes as
+// the plain loop (the cycle check and the bound formed once change nothing).
+TEST(FastPass, BitIdenticalToThePlainPass) {
+  std::mt19937_64 random(7);
+  std::uniform_real_distribution<double> norm(0.1, 0.999);
+  std::uniform_int_distribution<int> decimals(1, 9);
+  for (int round = 0; round < 300; round++) {
+    const int N = 1 + round % kCapacity;
+    const int method = round % 20 < 10 ? kSimpleIteration : kSeidelIteration;
+    Matrix A, M;
+    Vector B;
+    randomSystem(random, N, norm(random), A, B);
+    double eps = 1;
+    for (int d = decimals(random); d > 0; d--) eps /= 10;
+    SCOPED_TRACE(testing::Message() << "round " << round << ", N = " << N << ", method " << method);
+
+    Vector plain, fast;
+    const PassCount plainPasses = referenceIterate(A, B, N, eps, method, plain);
+    IterationResult result = iterate(A, B, N, eps, euclideanNorm(A, N, N), method, fast, nullptr);
+    ASSERT_EQ(result.passes, plainPasses);
+    for (int i = 0; i < N; i++) ASSERT_TRUE(sameBits(plain[i], fast[i])) << "X" << i;
+
+    passMatrix(A, N, method, M);
+    PassFunction pass = passFor(method, N);
+    for (int i = 0; i < N; i++) plain[i] = fast[i] = B[i];
+    for (int k = 0; k < 50; k++) {
+      const double plainSum = referencePass(A, B, plain, N, method);
+      ASSERT_TRUE(sameBits(pass(M, B, fast), plainSum)) << "pass " << k;
+      for (int i = 0; i < N; i++) ASSERT_TRUE(sameBits(plain[i], fast[i])) << "pass " << k;
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+// reference_pass.h: the pass loop in its plainest form, the measure the fast
+// passes are held to bit for bit. Not the product's code path.
+#pragma once
+
+#include <cmath>
+#include <random>
+
+#include "itersolve.h"
+#include "norms.h"
+
+// One pass, each row summed in place; returns the change sum.
+inline double referencePass(const Matrix A, const Vector B, Vector X, int N, int method) {
+  double sum = 0;
+  if (method == kSimpleIteration) {
+    Vector Y;
+    for (int i = 0; i < N; i++) {
+      Y[i] = B[i];
+      for (int j = 0; j < N; j++) Y[i] = A[i][j] * X[j] + Y[i];
+      sum = (X[i] - Y[i]) * (X[i] - Y[i]) + sum;
+    }
+    for (int i = 0; i < N; i++) X[i] = Y[i];
+  } else {
+    for (int i = 0; i < N; i++) {
+      double value = B[i];
+      for (int j = 0; j < N; j++) value = A[i][j] * X[j] + value;
+      sum = (X[i] - value) * (X[i] - value) + sum;
+      X[i] = value;
+    }
+  }
+  return sum;
+}
+
+// The stopping bound as first written: the norm formed twice every pass.
+inline double referenceBound(const Matrix A, int N, double eps) {
+  return ((1 - euclideanNorm(A, N, N)) * eps) / euclideanNorm(A, N, N);
+}
+
+// X = B, then passes while bound <= d; returns the passes made.
+inline PassCount referenceIterate(const Matrix A, const Vector B, int N, double eps, int method,
+                                  Vector X) {
+  for (int i = 0; i < N; i++) X[i] = B[i];
+  PassCount passes = 0;
+  double d = 0;
+  do {
+    passes++;
+    d = std::sqrt(referencePass(A, B, X, N, method));
+  } while (referenceBound(A, N, eps) <= d);
+  return passes;
+}
+
+// A random system of size N whose Euclidean norm is q (up to rounding).
+inline void randomSystem(std::mt19937_64& random, int N, double q, Matrix A, Vector B) {
+  std::uniform_real_distribution<double> element(-1, 1), term(-10, 10);
+  double squares = 0;
+  for (int i = 0; i < N; i++)
+    for (int j = 0; j < N; j++) {
+      A[i][j] = element(random);
+      squares += A[i][j] * A[i][j];
+    }
+  const double scale = q / std::sqrt(squares);
+  for (int i = 0; i < N; i++) {
+    for (int j = 0; j < N; j++) A[i][j] *= scale;
+    B[i] = term(random);
+  }
+}

@@ -1,0 +1,27 @@
+// run_program.h: running the real itersolve binary with given input and locale.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ProgramRun {
+  std::string output;  // standard output
+  std::string error;   // standard error
+  int status = -1;     // exit status; -1 when it did not exit normally
+};
+
+// Runs binary with input as standard input, in the test's environment less
+// its locale variables, plus settings ("NAME=value").
+ProgramRun runProgram(const std::string& binary, const std::string& input,
+                      const std::vector<std::string>& settings);
+
+// The environment runProgram gives the child, for callers that spawn it themselves.
+std::vector<std::string> childEnvironment(const std::vector<std::string>& settings);
+
+// A memory file holding content, positioned at its start.
+int memoryFile(const char* name, const std::string& content);
+// Everything in fd from its start; closes it.
+std::string readAll(int fd);
+
+// Converts UTF-8 text to charset with iconv; throws when it cannot.
+std::string fromUtf8(const std::string& text, const std::string& charset);
