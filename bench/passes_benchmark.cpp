@@ -1,1 +1,175 @@
-int main(){}
+// passes_benchmark.cpp: nanoseconds per pass, fast against plain, and the heavy solve.
+//
+//   Pass/<method>/<N>          one unrolled pass alone, steady state
+//   Loop/<variant>/<method>/<N> whole pass loops on a slowly converging system:
+//                              plain   = the pass loop in its plainest form
+//                              bare    = fast passes, no cycle check, no clock
+//                              product = what itersolve runs (cycle check, clock)
+//   HeavySolve/<variant>       N = 10, q = 0.999999, eps = 1e-9, simple iteration
+// After the table, the ratios: product / plain, and product / bare (the cost
+// of the cycle check and the progress clock).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "iteration.h"
+#include "norms.h"
+#include "passes.h"
+#include "reference_pass.h"
+
+namespace {
+
+// ---- Systems ---------------------------------------------------------------
+
+// A = (q/N) * ones: ||A||_F = q and also its spectral radius, so the passes
+// converge as slowly as the condition allows.
+void slowSystem(int N, double q, Matrix A, Vector B) {
+  for (int i = 0; i < N; i++) {
+    for (int j = 0; j < N; j++) A[i][j] = q / N;
+    B[i] = 1 + i;
+  }
+}
+
+constexpr double kLoopNorm = 0.999;
+constexpr double kEps = 1e-9;
+
+// ---- One pass --------------------------------------------------------------
+
+template <int Method, int N>
+void Pass(benchmark::State& state) {
+  Matrix A, M;
+  Vector B, X;
+  slowSystem(N, kLoopNorm, A, B);
+  passMatrix(A, N, Method, M);
+  for (int i = 0; i < N; i++) X[i] = B[i];
+  for (auto _ : state) {
+    double sum = Method == kSimpleIteration ? simplePass<N>(M, B, X) : seidelPass<N>(M, B, X);
+    benchmark::DoNotOptimize(sum);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+// ---- Pass loops ------------------------------------------------------------
+
+enum Variant { kPlain, kBare, kProduct };
+
+// The product's loop without the cycle check and the clock.
+template <int Method, int N>
+PassCount bareIterate(const Matrix A, const Vector B, double eps, Vector X) {
+  Matrix M;
+  passMatrix(A, N, Method, M);
+  for (int i = 0; i < N; i++) X[i] = B[i];
+  const double q = euclideanNorm(A, N, N);
+  const double bound = ((1 - q) * eps) / q;
+  PassCount passes = 0;
+  for (;;) {
+    passes++;
+    const double sum = Method == kSimpleIteration ? simplePass<N>(M, B, X) : seidelPass<N>(M, B, X);
+    if (!(bound <= std::sqrt(sum))) return passes;
+  }
+}
+
+template <int Method, int N>
+PassCount runVariant(Variant variant, const Matrix A, const Vector B, double eps, Vector X,
+                     Progress* progress) {
+  switch (variant) {
+    case kPlain: return referenceIterate(A, B, N, eps, Method, X);
+    case kBare: return bareIterate<Method, N>(A, B, eps, X);
+    default: return iterate(A, B, N, eps, euclideanNorm(A, N, N), Method, X, progress).passes;
+  }
+}
+
+template <int Method, int N>
+void loopBenchmark(benchmark::State& state, Variant variant, double q) {
+  Matrix A;
+  Vector B, X;
+  slowSystem(N, q, A, B);
+  Progress progress;
+  progressStart(&progress, false);  // ticks every 4096 passes, draws nothing
+  PassCount passes = 0;
+  for (auto _ : state) {
+    passes += runVariant<Method, N>(variant, A, B, kEps, X, &progress);
+    benchmark::DoNotOptimize(X);
+  }
+  state.SetItemsProcessed(passes);
+}
+
+template <int Variant, int Method, int N>
+void Loop(benchmark::State& state) {
+  loopBenchmark<Method, N>(state, static_cast<enum Variant>(Variant), kLoopNorm);
+}
+
+template <int Variant>
+void HeavySolve(benchmark::State& state) {
+  loopBenchmark<kSimpleIteration, 10>(state, static_cast<enum Variant>(Variant), 0.999999);
+}
+
+#define PASS_SIZES(method) \
+  BENCHMARK(Pass<method, 2>); BENCHMARK(Pass<method, 5>); BENCHMARK(Pass<method, 10>)
+PASS_SIZES(kSimpleIteration);
+PASS_SIZES(kSeidelIteration);
+
+#define LOOP_SIZES(variant, method)                                          \
+  BENCHMARK(Loop<variant, method, 2>); BENCHMARK(Loop<variant, method, 5>); \
+  BENCHMARK(Loop<variant, method, 10>)
+LOOP_SIZES(kPlain, kSimpleIteration);
+LOOP_SIZES(kBare, kSimpleIteration);
+LOOP_SIZES(kProduct, kSimpleIteration);
+LOOP_SIZES(kPlain, kSeidelIteration);
+LOOP_SIZES(kBare, kSeidelIteration);
+LOOP_SIZES(kProduct, kSeidelIteration);
+
+BENCHMARK(HeavySolve<kPlain>)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(HeavySolve<kProduct>)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ---- Ratios ----------------------------------------------------------------
+
+// Keeps ns per pass of every run and prints the ratios once all have run.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      auto rate = run.counters.find("items_per_second");
+      if (rate != run.counters.end() && rate->second.value > 0)
+        nsPerPass_[run.benchmark_name()] = 1e9 / rate->second.value;
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\n%-8s %3s %10s %10s %10s %14s %16s\n", "method", "N", "plain ns", "bare ns",
+                "product ns", "product/plain", "product/bare");
+    const char* methods[] = {"kSimpleIteration", "kSeidelIteration"};
+    for (const char* method : methods)
+      for (int N : {2, 5, 10}) {
+        auto ns = [&](const char* variant) {
+          std::string name = std::string("Loop<") + variant + ", " + method + ", " +
+                             std::to_string(N) + ">";
+          auto found = nsPerPass_.find(name);
+          return found == nsPerPass_.end() ? NAN : found->second;
+        };
+        const double plain = ns("kPlain"), bare = ns("kBare"), product = ns("kProduct");
+        std::printf("%-8s %3d %10.2f %10.2f %10.2f %14.3f %16.3f\n",
+                    method[1] == 'S' && method[2] == 'i' ? "simple" : "seidel", N, plain, bare,
+                    product, product / plain, product / bare);
+      }
+  }
+
+ private:
+  std::map<std::string, double> nsPerPass_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

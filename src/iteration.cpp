@@ -1,7 +1,9 @@
 // iteration.cpp: the pass loop, its stopping rule and the cycle check.
 #include "iteration.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -12,12 +14,19 @@ namespace {
 // ---- Cycle check -----------------------------------------------------------
 // The passes are a fixed map of X alone, so an exact repeat of X means the
 // same changes for ever. Brent's method finds a repeat with one saved vector:
-// X is saved after 1, 2, 4, 8, ... passes and compared with every later one.
+// X is saved after 1, 2, 4, 8, ... looks and compared at every later look.
+
+// X is looked at every kCycleStride passes: still a fixed map (of X alone,
+// applied kCycleStride times), so every cycle is found, a few passes late, and
+// the check costs next to nothing even for the smallest systems.
+constexpr PassCount kCycleStride = 8;
+constexpr PassCount kCycleMask = kCycleStride - 1;
+static_assert(kProgressStride % kCycleStride == 0, "the clock is read on checked passes");
 
 struct CycleCheck {
   Vector saved;
-  PassCount power;  // passes from one save to the next
-  PassCount since;  // passes since the last save
+  PassCount power;  // looks from one save to the next
+  PassCount since;  // looks since the last save
 };
 
 template <int N>
@@ -27,10 +36,14 @@ void cycleStart(CycleCheck* check, const Vector X) {
   check->since = 0;
 }
 
-// True when X equals the saved vector bit for bit.
+// True when X equals the saved vector bit for bit (a NaN payload or the sign
+// of a zero counts). Unrolled: X[0] alone almost always settles it.
 template <int N>
 bool cycleSeen(CycleCheck* check, const Vector X) {
-  if (std::memcmp(check->saved, X, sizeof(double) * N) == 0) return true;
+  bool same = true;
+  for (int i = 0; i < N; i++)
+    same = same && std::bit_cast<std::uint64_t>(X[i]) == std::bit_cast<std::uint64_t>(check->saved[i]);
+  if (same) return true;
   if (++check->since == check->power) {
     std::memcpy(check->saved, X, sizeof(double) * N);
     check->power *= 2;
@@ -42,20 +55,39 @@ bool cycleSeen(CycleCheck* check, const Vector X) {
 // ---- Pass loop -------------------------------------------------------------
 
 // The loop for one size and method, so that the pass is unrolled in place.
+// It runs on local copies: nothing can alias them, so the compiler keeps X in
+// registers from pass to pass instead of storing and reloading it.
 template <int N, int Method>
 IterationResult passLoop(const Matrix M, const Vector B, Vector X, double bound,
                          Progress* progress) {
+  Matrix m;
+  Vector b, x;
+  for (int i = 0; i < N; i++) {
+    for (int j = 0; j < N; j++) m[i][j] = M[i][j];
+    b[i] = B[i];
+    x[i] = X[i];
+  }
   CycleCheck check;
-  cycleStart<N>(&check, X);
+  cycleStart<N>(&check, x);
   PassCount passes = 0;
+  Ending ending;
   for (;;) {
     passes++;
-    const double sum = Method == kSimpleIteration ? simplePass<N>(M, B, X) : seidelPass<N>(M, B, X);
+    const double sum = Method == kSimpleIteration ? simplePass<N>(m, b, x) : seidelPass<N>(m, b, x);
     const double d = std::sqrt(sum);
-    if (!(bound <= d)) return {passes, Ending::Converged};
-    if (cycleSeen<N>(&check, X)) return {passes, Ending::Cycled};
+    if (!(bound <= d)) {
+      ending = Ending::Converged;
+      break;
+    }
+    if ((passes & kCycleMask) != 0) continue;
+    if (cycleSeen<N>(&check, x)) {
+      ending = Ending::Cycled;
+      break;
+    }
     if ((passes & kProgressMask) == 0 && progress) progressTick(progress, passes, d, bound);
   }
+  for (int i = 0; i < N; i++) X[i] = x[i];
+  return {passes, ending};
 }
 
 using Loop = IterationResult (*)(const Matrix, const Vector, Vector, double, Progress*);
