@@ -4,7 +4,7 @@
 #include <fstream>
 #include <iostream>
 
-#include "transcript.h"
+#include "transcript.h"  // from tests/
 
 int main(int argc, char** argv) {
   if (argc != 3) {
