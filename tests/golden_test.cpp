@@ -2,10 +2,7 @@
 // console character set and compared byte for byte.
 #include <gtest/gtest.h>
 
-#include <locale.h>
-
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -51,10 +48,10 @@ TEST_P(Golden, OutputMatchesByteForByte) {
   ASSERT_TRUE(parseTranscript(readFile(file), &transcript, &problem)) << file << ": " << problem;
 
   // A locale that failed to compile would fall back to C and hide the test.
-  setenv("LOCPATH", ITERSOLVE_LOCALES, 1);
-  locale_t probe = newlocale(LC_ALL_MASK, console.locale, nullptr);
-  ASSERT_NE(probe, nullptr) << "locale " << console.locale << " is not in " << ITERSOLVE_LOCALES;
-  freelocale(probe);
+  const std::filesystem::path compiled = std::filesystem::path(ITERSOLVE_LOCALES) / console.locale;
+  if (std::string(console.locale) != "C") {
+    ASSERT_TRUE(std::filesystem::exists(compiled / "LC_CTYPE")) << compiled << " is missing";
+  }
 
   ProgramRun run = runProgram(ITERSOLVE_BINARY, transcript.input,
                               {std::string("LC_ALL=") + console.locale,
