@@ -8,23 +8,35 @@
 // reordered, so the results are the same bits at any optimisation level.
 
 // Simple iteration on AT = A transposed (AT[j][i] = A[i][j]): the rows' sums
-// advance side by side, one column j at a time, which the compiler turns into
-// vector operations on the baseline instruction set.
+// advance side by side, one column j at a time, two rows to an SSE2 register
+// (an odd last row goes alone). Each lane still computes Y[i] = A[i][j]*X[j] + Y[i]
+// with a separate product and sum. The pairs are spelt with the GCC/Clang
+// vector extension because GCC's cost model will not pair the plain loop.
 // Returns the change sum sum_i (X_old[i] - X_new[i])^2, summed over i in order.
 template <int N>
 inline double simplePass(const Matrix AT, const Vector B, Vector X) {
-  double Y[N > 0 ? N : 1];
-  for (int i = 0; i < N; i++) Y[i] = B[i];
+  typedef double Pair __attribute__((vector_size(16)));
+  constexpr int kPairs = N / 2;
+  Pair Y[kPairs > 0 ? kPairs : 1];
+  double last = N % 2 ? B[N - 1] : 0;
+  for (int p = 0; p < kPairs; p++) __builtin_memcpy(&Y[p], &B[2 * p], sizeof(Pair));
   for (int j = 0; j < N; j++) {
     const double x = X[j];
-    for (int i = 0; i < N; i++) Y[i] = AT[j][i] * x + Y[i];
+    const Pair xx = {x, x};
+    for (int p = 0; p < kPairs; p++) {
+      Pair a;
+      __builtin_memcpy(&a, &AT[j][2 * p], sizeof(Pair));
+      Y[p] = a * xx + Y[p];
+    }
+    if (N % 2) last = AT[j][N - 1] * x + last;
   }
   double sum = 0;
   for (int i = 0; i < N; i++) {
-    const double change = X[i] - Y[i];
+    const double y = i < 2 * kPairs ? Y[i / 2][i % 2] : last;
+    const double change = X[i] - y;
     sum = change * change + sum;
+    X[i] = y;
   }
-  for (int i = 0; i < N; i++) X[i] = Y[i];
   return sum;
 }
 
@@ -33,6 +45,9 @@ inline double simplePass(const Matrix AT, const Vector B, Vector X) {
 template <int N>
 inline double seidelPass(const Matrix A, const Vector B, Vector X) {
   double sum = 0;
+  // Unrolled, each row keeps X in registers and starts its chain while the
+  // previous row is still finishing; a rolled loop would wait for all of X.
+#pragma GCC unroll 16
   for (int i = 0; i < N; i++) {
     double value = B[i];
     for (int j = 0; j < N; j++) value = A[i][j] * X[j] + value;

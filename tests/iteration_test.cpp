@@ -45,7 +45,7 @@ TEST(Iterate, EndsWithinEpsOfTheExactSolution) {
     const int N = 1 + round % kCapacity;
     Matrix A;
     Vector B;
-    randomSystem(random, N, norm(random), A, B);
+    randomSystem(random, N, norm(random), round / kCapacity % 2 == 0, A, B);
     long double exact[kCapacity];
     exactSolution(A, B, N, exact);
     for (double eps : precisions)

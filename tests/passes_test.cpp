@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <random>
 
@@ -14,19 +15,21 @@ namespace {
 
 bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
-// Over a few hundred systems, N = 1..10, q = 0.1..0.999, both methods: every
+// Over a few hundred systems, N = 1..10, q = 0.1..0.999, fast and slow ones
+// (see randomSystem), both methods: every
 // pass leaves the same X and change sum, and iterate makes as many passes as
 // the plain loop (the cycle check and the bound formed once change nothing).
 TEST(FastPass, BitIdenticalToThePlainPass) {
   std::mt19937_64 random(7);
-  std::uniform_real_distribution<double> norm(0.1, 0.999);
+  // q = 1 - 10^-u: as many systems near 0.999 as near 0.1, where runs are long.
+  std::uniform_real_distribution<double> closeness(std::log10(1 / 0.9), 3);
   std::uniform_int_distribution<int> decimals(1, 9);
   for (int round = 0; round < 300; round++) {
     const int N = 1 + round % kCapacity;
-    const int method = round % 20 < 10 ? kSimpleIteration : kSeidelIteration;
+    const int method = round % 4 < 2 ? kSimpleIteration : kSeidelIteration;
     Matrix A, M;
     Vector B;
-    randomSystem(random, N, norm(random), A, B);
+    randomSystem(random, N, 1 - std::pow(10, -closeness(random)), round / kCapacity % 2 == 0, A, B);
     double eps = 1;
     for (int d = decimals(random); d > 0; d--) eps /= 10;
     SCOPED_TRACE(testing::Message() << "round " << round << ", N = " << N << ", method " << method);

@@ -48,13 +48,16 @@ inline PassCount referenceIterate(const Matrix A, const Vector B, int N, double 
   return passes;
 }
 
-// A random system of size N whose Euclidean norm is q (up to rounding).
-inline void randomSystem(std::mt19937_64& random, int N, double q, Matrix A, Vector B) {
+// A random system of size N whose Euclidean norm is q (up to rounding). A
+// random A has a spectral radius well below q and converges fast; a slow one
+// is q/N times the matrix of ones plus a little noise, whose radius is close
+// to q, so the passes run as long as the convergence condition allows.
+inline void randomSystem(std::mt19937_64& random, int N, double q, bool slow, Matrix A, Vector B) {
   std::uniform_real_distribution<double> element(-1, 1), term(-10, 10);
   double squares = 0;
   for (int i = 0; i < N; i++)
     for (int j = 0; j < N; j++) {
-      A[i][j] = element(random);
+      A[i][j] = slow ? 1 + 0.01 * element(random) : element(random);
       squares += A[i][j] * A[i][j];
     }
   const double scale = q / std::sqrt(squares);
