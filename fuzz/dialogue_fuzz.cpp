@@ -1,6 +1,5 @@
 // dialogue_fuzz.cpp: arbitrary bytes as standard input to the whole dialogue
 // and solver; a run must end without a sanitizer report.
-#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <iostream>
@@ -28,33 +27,29 @@ struct Bytes : std::streambuf {
 
 // Systems that converge legitimately but slowly (q above 0.999) would only
 // spend the fuzzer's time: replay the items the dialogue would accept, with
-// its own parsers, and skip those.
+// its own reader and parsers, and skip those.
 bool convergesSlowly(const uint8_t* data, size_t size) {
+  Bytes bytes(data, size);
+  std::streambuf* in = std::cin.rdbuf(&bytes);
   enum { kSize, kPrecision, kElements } item = kSize;
   int N = 0, taken = 0;
   double eps = 0;
   Matrix A;
   char word[kWordCapacity];
-  size_t at = 0;
-  while (at < size) {
-    while (at < size && std::isspace(data[at])) at++;
-    int length = 0;
-    while (at < size && !std::isspace(data[at])) {
-      if (length < kWordCapacity - 1) word[length++] = static_cast<char>(data[at]);
-      at++;
-    }
-    word[length] = '\0';
-    if (length == 0) break;
-    if (item == kSize && acceptSize(word, &N)) item = kPrecision;
-    else if (item == kPrecision && acceptPrecision(word, &eps)) {
-      if (N <= 0) return false;  // no elements: q = 0
+  bool slow = false;
+  while (readWord(word)) {
+    if (item == kSize && acceptSize(word, &N)) {
+      item = kPrecision;
+    } else if (item == kPrecision && acceptPrecision(word, &eps)) {
+      if (N <= 0) break;  // no elements: q = 0
       item = kElements;
+    } else if (item == kElements && acceptReal(word, &A[taken / N][taken % N]) && ++taken == N * N) {
+      slow = euclideanNorm(A, N, N) > 0.999;
+      break;
     }
-    else if (item == kElements && taken < N * N && acceptReal(word, &A[taken / N][taken % N]))
-      taken++;
-    if (item == kElements && taken == N * N) return euclideanNorm(A, N, N) > 0.999;
   }
-  return false;
+  std::cin.rdbuf(in);
+  return slow;
 }
 
 }  // namespace

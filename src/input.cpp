@@ -1,7 +1,6 @@
 // input.cpp: words from standard input, strict number parsing, the method menu.
 #include "input.h"
 
-#include <cctype>
 #include <charconv>
 #include <cstring>
 #include <iostream>
@@ -9,6 +8,18 @@
 #include "solver.h"
 
 // ---- Words -----------------------------------------------------------------
+
+namespace {
+
+// The white space of formatted input in the classic locale, whatever the
+// user's locale says of other bytes.
+bool isWordSpace(int c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
 
 // Byte by byte, stopping at the white space after the word: a terminal user's
 // line is used as soon as it is typed, and the words after a refused one stay
@@ -18,11 +29,11 @@ bool readWord(char (&word)[kWordCapacity]) {
   std::streambuf* in = std::cin.rdbuf();
   using Traits = std::char_traits<char>;
   Traits::int_type c = in->sbumpc();
-  while (c != Traits::eof() && std::isspace(static_cast<unsigned char>(c))) c = in->sbumpc();
+  while (c != Traits::eof() && isWordSpace(c)) c = in->sbumpc();
   if (c == Traits::eof()) return false;
   int length = 0;
   bool tooLong = false;
-  while (c != Traits::eof() && !std::isspace(static_cast<unsigned char>(c))) {
+  while (c != Traits::eof() && !isWordSpace(c)) {
     if (length < kWordCapacity - 1) word[length++] = Traits::to_char_type(c);
     else tooLong = true;
     c = in->sbumpc();
@@ -37,16 +48,14 @@ bool readWord(char (&word)[kWordCapacity]) {
 namespace {
 
 const char* skipDigits(const char* p) {
-  while (*p >= '0' && *p <= '9') p++;
+  while (isDigit(*p)) p++;
   return p;
 }
 
 // from_chars takes a minus but no plus; a plus is dropped only before a digit
 // or point, so "+-1" stays refused.
 const char* afterPlus(const char* word) {
-  return word[0] == '+' && (std::isdigit(static_cast<unsigned char>(word[1])) || word[1] == '.')
-             ? word + 1
-             : word;
+  return word[0] == '+' && (isDigit(word[1]) || word[1] == '.') ? word + 1 : word;
 }
 
 // [-]digits[.digits][(e|E)[+|-]digits], with digits on at least one side of

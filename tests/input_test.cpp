@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <sstream>
+#include <string>
+
 namespace {
 
 struct IntegerCase {
@@ -84,6 +88,26 @@ TEST(AcceptItem, SizePrecisionAndMethod) {
     EXPECT_EQ(acceptPrecision(c.word, &eps), c.precision) << c.word;
     EXPECT_EQ(acceptMethod(c.word, &method), c.method) << c.word;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Words come off the stream one at a time; only ASCII white space separates
+// them, and a word too long to keep is read whole and comes back empty.
+TEST(ReadWord, SplitsOnWhiteSpaceOnly) {
+  const std::string overlong(kWordCapacity + 10, '7');
+  std::stringbuf typed(" 12\t-3.5\r\n\v\f0,1\xA0" "2 " + overlong + " last");
+  std::streambuf* saved = std::cin.rdbuf(&typed);
+  const char* expected[] = {"12", "-3.5", "0,1\xA0" "2", "", "last"};
+  char word[kWordCapacity];
+  for (const char* want : expected) {
+    ASSERT_TRUE(readWord(word));
+    EXPECT_STREQ(word, want);
+  }
+  EXPECT_FALSE(readWord(word));
+  std::cin.rdbuf(saved);
 }
 
 }  // namespace

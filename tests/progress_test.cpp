@@ -1,9 +1,7 @@
 // progress_test.cpp: the progress line of a long run, on a real pseudo-terminal.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <pty.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -31,23 +29,7 @@ std::string runOnTerminal(std::string* output, int* status) {
   cfmakeraw(&raw);  // bytes as written, no \r added
   tcsetattr(slave, TCSANOW, &raw);
   int in = memoryFile("stdin", kLongRun), out = memoryFile("stdout", "");
-
-  std::vector<std::string> environment = childEnvironment(kSettings);
-  std::vector<char*> envp;
-  for (std::string& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-  std::string program = ITERSOLVE_BINARY;
-  char* argv[] = {program.data(), nullptr};
-
-  pid_t pid = fork();
-  if (pid == 0) {
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(slave, 2);
-    close(master);
-    execve(program.c_str(), argv, envp.data());
-    _exit(127);
-  }
+  int pid = spawnProgram(ITERSOLVE_BINARY, kSettings, in, out, slave);
   close(slave);
   close(in);
   std::string terminal;
@@ -59,9 +41,7 @@ std::string runOnTerminal(std::string* output, int* status) {
     else break;
   }
   close(master);
-  int wstatus = 0;
-  waitpid(pid, &wstatus, 0);
-  *status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  *status = waitProgram(pid);
   *output = readAll(out);
   return terminal;
 }

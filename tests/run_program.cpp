@@ -39,42 +39,46 @@ bool isLocaleVariable(const std::string& entry) {
 
 }  // namespace
 
-std::vector<std::string> childEnvironment(const std::vector<std::string>& settings) {
+int spawnProgram(const std::string& binary, const std::vector<std::string>& settings, int in,
+                 int out, int err) {
   std::vector<std::string> environment;
   for (char** entry = environ; *entry; entry++)
     if (!isLocaleVariable(*entry)) environment.push_back(*entry);
   environment.insert(environment.end(), settings.begin(), settings.end());
-  return environment;
-}
-
-ProgramRun runProgram(const std::string& binary, const std::string& input,
-                      const std::vector<std::string>& settings) {
-  int in = memoryFile("stdin", input), out = memoryFile("stdout", ""), err = memoryFile("stderr", "");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in, 0);
-  posix_spawn_file_actions_adddup2(&actions, out, 1);
-  posix_spawn_file_actions_adddup2(&actions, err, 2);
-
-  std::vector<std::string> environment = childEnvironment(settings);
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
   std::string program = binary;
   char* argv[] = {program.data(), nullptr};
 
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in, 0);
+  posix_spawn_file_actions_adddup2(&actions, out, 1);
+  posix_spawn_file_actions_adddup2(&actions, err, 2);
   pid_t pid = 0;
   int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv, envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  close(in);
   if (spawned != 0) throw std::runtime_error("cannot start " + binary);
+  return pid;
+}
+
+int waitProgram(int pid) {
   int wstatus = 0;
   while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
   }
+  return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+}
+
+ProgramRun runProgram(const std::string& binary, const std::string& input,
+                      const std::vector<std::string>& settings) {
+  int in = memoryFile("stdin", input), out = memoryFile("stdout", ""), err = memoryFile("stderr", "");
+  int pid = spawnProgram(binary, settings, in, out, err);
+  close(in);
   ProgramRun run;
+  run.status = waitProgram(pid);
   run.output = readAll(out);
   run.error = readAll(err);
-  run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
   return run;
 }
 

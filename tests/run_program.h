@@ -15,8 +15,13 @@ struct ProgramRun {
 ProgramRun runProgram(const std::string& binary, const std::string& input,
                       const std::vector<std::string>& settings);
 
-// The environment runProgram gives the child, for callers that spawn it themselves.
-std::vector<std::string> childEnvironment(const std::vector<std::string>& settings);
+// Starts binary on the given descriptors, with the environment runProgram
+// gives it; returns its process id.
+int spawnProgram(const std::string& binary, const std::vector<std::string>& settings, int in,
+                 int out, int err);
+
+// Waits for the process; its exit status, or -1 when it did not exit normally.
+int waitProgram(int pid);
 
 // A memory file holding content, positioned at its start.
 int memoryFile(const char* name, const std::string& content);
