@@ -58,14 +58,14 @@ bool cycleSeen(CycleCheck* check, const Vector X) {
 // It runs on local copies: nothing can alias them, so the compiler keeps X in
 // registers from pass to pass instead of storing and reloading it.
 template <int N, int Method>
-IterationResult passLoop(const Matrix M, const Vector B, Vector X, double bound,
+IterationResult passLoop(const Matrix A, const Vector B, Vector X, double bound,
                          Progress* progress) {
   Matrix m;
   Vector b, x;
+  passMatrix(A, N, Method, m);
   for (int i = 0; i < N; i++) {
-    for (int j = 0; j < N; j++) m[i][j] = M[i][j];
     b[i] = B[i];
-    x[i] = X[i];
+    x[i] = B[i];  // X_0 = B
   }
   CycleCheck check;
   cycleStart<N>(&check, x);
@@ -104,11 +104,8 @@ Loop pickLoop(int method, int N, std::index_sequence<Sizes...>) {
 
 IterationResult iterate(const Matrix A, const Vector B, int N, double eps, double q, int method,
                         Vector X, Progress* progress) {
-  for (int i = 0; i < N; i++) X[i] = B[i];
-  Matrix M;
-  passMatrix(A, N, method, M);
   // q never changes, so the bound is formed once, in the order (1 - q) * eps / q.
   const double bound = ((1 - q) * eps) / q;
   Loop loop = pickLoop(method, N, std::make_index_sequence<kCapacity + 1>());
-  return loop(M, B, X, bound, progress);
+  return loop(A, B, X, bound, progress);
 }
