@@ -98,9 +98,9 @@ namespace {
 // them, and a word too long to keep is read whole and comes back empty.
 TEST(ReadWord, SplitsOnWhiteSpaceOnly) {
   const std::string overlong(kWordCapacity + 10, '7');
-  std::stringbuf typed(" 12\t-3.5\r\n\v\f0,1\xA0" "2 " + overlong + " last");
+  std::stringbuf typed(" 12\t-3.5\r\n\v\f0,1\2402 " + overlong + " last");
   std::streambuf* saved = std::cin.rdbuf(&typed);
-  const char* expected[] = {"12", "-3.5", "0,1\xA0" "2", "", "last"};
+  const char* expected[] = {"12", "-3.5", "0,1\2402", "", "last"};
   char word[kWordCapacity];
   for (const char* want : expected) {
     ASSERT_TRUE(readWord(word));
