@@ -1,4 +1,4 @@
-// console.cpp: character-set conversion of every text at the console boundary.
+// console.cpp: character-set conversion of every text, and checked writes, at the console boundary.
 #include "console.h"
 
 #include <iconv.h>
@@ -45,6 +45,20 @@ iconv_t openConverter() {
   return iconv_open(kFallbackCharset, "UTF-8");
 }
 
+// ---- Checking standard output ----------------------------------------------
+
+// A write that turned a good stream bad is the first failure: it is reported
+// at once, while errno still holds its reason. The stream's own state is
+// sticky, so no flag of ours is needed to report it only once.
+void checkOutput(bool wasGood) {
+  if (!wasGood || std::cout) return;
+  const int reason = errno;
+  writeText(std::cerr, kTextOutputFailed);
+  std::cerr << std::strerror(reason);  // already in the locale's character set
+  std::cerr.put('\n');
+  std::cerr.flush();
+}
+
 }  // namespace
 
 // ---- Writing ---------------------------------------------------------------
@@ -73,17 +87,47 @@ void writeText(std::ostream& out, const char* text) {
   iconv_close(cd);
 }
 
-void writeText(const char* text) { writeText(std::cout, text); }
-
-void newline(std::ostream& out) {
-  out.put('\n');
-  out.flush();
+void writeText(const char* text) {
+  const bool wasGood = static_cast<bool>(std::cout);
+  writeText(std::cout, text);
+  checkOutput(wasGood);
 }
 
-void newline() { newline(std::cout); }
+void writeInteger(PassCount value) {
+  const bool wasGood = static_cast<bool>(std::cout);
+  std::cout << value;
+  checkOutput(wasGood);
+}
+
+void writeReal(double value) {
+  const bool wasGood = static_cast<bool>(std::cout);
+  std::cout << value;
+  checkOutput(wasGood);
+}
+
+void newline() {
+  const bool wasGood = static_cast<bool>(std::cout);
+  std::cout.put('\n');
+  std::cout.flush();
+  checkOutput(wasGood);
+}
 
 void writeHeading(const char* text) {
   writeText(text);
   newline();
   newline();
+}
+
+void flushOutput() {
+  const bool wasGood = static_cast<bool>(std::cout);
+  std::cout.flush();
+  checkOutput(wasGood);
+}
+
+bool outputFailed() { return !std::cout; }
+
+void writeErrorLine(const char* text) {
+  writeText(std::cerr, text);
+  std::cerr.put('\n');
+  std::cerr.flush();
 }

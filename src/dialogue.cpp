@@ -2,7 +2,6 @@
 #include "dialogue.h"
 
 #include <clocale>
-#include <iostream>
 
 #include "console.h"
 #include "input.h"
@@ -20,16 +19,16 @@ void promptPrecision(int, int) { writeText(kTextAskPrecision); }
 // "A[i][j] = ", indices from 0.
 void promptElement(int i, int j) {
   writeText(kTextElementOpen);
-  std::cout << i;
+  writeInteger(i);
   writeText(kTextIndexJoin);
-  std::cout << j;
+  writeInteger(j);
   writeText(kTextItemClose);
 }
 
 // "В[i] = ", numbered from 1.
 void promptFreeTerm(int i, int) {
   writeText(kTextFreeTermOpen);
-  std::cout << i + 1;
+  writeInteger(i + 1);
   writeText(kTextItemClose);
 }
 
@@ -48,7 +47,7 @@ int runDialogue() {
   Vector B;
   int method;
 
-  if (!readItem(promptSize, 0, 0, acceptSize, &N)) return reportInputEnded();
+  if (!readItem(promptSize, 0, 0, acceptSize, &N, true)) return reportInputEnded();
   if (!readItem(promptPrecision, 0, 0, acceptPrecision, &eps)) return reportInputEnded();
 
   writeHeading(kTextFillMatrix);
@@ -61,7 +60,7 @@ int runDialogue() {
   writeHeading(kTextYourMatrix);
   for (int i = 0; i < N; i++) {
     for (int j = 0; j < N; j++) {
-      std::cout << A[i][j];
+      writeReal(A[i][j]);
       writeText(kTextEchoGap);
     }
     newline();
@@ -75,5 +74,6 @@ int runDialogue() {
   newline();
 
   if (!readMethod(&method)) return reportInputEnded();
-  return solveSystem(A, B, N, eps, method);
+  const int status = solveSystem(A, B, N, eps, method);
+  return outputFailed() ? 1 : status;  // the failure itself was reported when it happened
 }

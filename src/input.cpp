@@ -5,7 +5,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "solver.h"
+#include "rounding.h"
 
 // ---- Words -----------------------------------------------------------------
 
@@ -19,27 +19,38 @@ bool isWordSpace(int c) {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+constexpr const char* kByteOrderMark = "\xEF\xBB\xBF";
+constexpr int kByteOrderMarkLength = 3;
+
 }  // namespace
 
 // Byte by byte, stopping at the white space after the word: a terminal user's
 // line is used as soon as it is typed, and the words after a refused one stay
 // for the next items.
-bool readWord(char (&word)[kWordCapacity]) {
-  std::cout.flush();
+bool readWord(char (&word)[kWordCapacity], bool inputStart) {
+  flushOutput();
+  if (outputFailed()) return false;
   std::streambuf* in = std::cin.rdbuf();
   using Traits = std::char_traits<char>;
   Traits::int_type c = in->sbumpc();
-  while (c != Traits::eof() && isWordSpace(c)) c = in->sbumpc();
-  if (c == Traits::eof()) return false;
-  int length = 0;
-  bool tooLong = false;
-  while (c != Traits::eof() && !isWordSpace(c)) {
-    if (length < kWordCapacity - 1) word[length++] = Traits::to_char_type(c);
-    else tooLong = true;
+  while (c != Traits::eof() && isWordSpace(c)) {
+    inputStart = false;  // the mark counts only as the very first bytes
     c = in->sbumpc();
   }
-  if (tooLong) length = 0;  // the empty word is refused by every item
+  if (c == Traits::eof()) return false;
+  int length = 0;
+  bool refused = false;  // too long, or a NUL byte that would cut the word short
+  while (c != Traits::eof() && !isWordSpace(c)) {
+    if (c == 0 || length == kWordCapacity - 1) refused = true;
+    else word[length++] = Traits::to_char_type(c);
+    c = in->sbumpc();
+  }
+  if (refused) length = 0;  // the empty word is refused by every item
   word[length] = '\0';
+  if (inputStart && std::strncmp(word, kByteOrderMark, kByteOrderMarkLength) == 0) {
+    if (length == kByteOrderMarkLength) return readWord(word);  // white space after the mark
+    std::memmove(word, word + kByteOrderMarkLength, length - kByteOrderMarkLength + 1);
+  }
   return true;
 }
 
@@ -141,12 +152,12 @@ bool readMethod(int* method) {
   if (!readItem(promptMethod, 0, 0, acceptMethod, method)) return false;
   newline();
   newline();
-  return true;
+  return !outputFailed();
 }
 
 int reportInputEnded() {
+  if (outputFailed()) return 1;
   newline();
-  writeText(std::cerr, kTextInputEnded);
-  newline(std::cerr);
+  writeErrorLine(kTextInputEnded);
   return 1;
 }

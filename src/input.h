@@ -10,8 +10,11 @@
 inline constexpr int kWordCapacity = 1024;
 
 // Flushes standard output, then reads one whitespace-separated word into word.
-// False at end of input with no word.
-bool readWord(char (&word)[kWordCapacity]);
+// A word too long to keep, or holding a NUL byte, comes back empty, which no
+// item accepts. At inputStart a UTF-8 byte-order mark that opens the input (as
+// Notepad writes it) is skipped. False at end of input with no word, and once
+// standard output has failed, so that the run stops.
+bool readWord(char (&word)[kWordCapacity], bool inputStart = false);
 
 // ---- Numbers ---------------------------------------------------------------
 
@@ -34,23 +37,27 @@ bool acceptMethod(const char* word, int* method);
 
 // Shows the prompt and reads words until one is accepted, answering each
 // refused word with the wrong-value line and the same prompt; false at end of
-// input. The prompt gets the item's indices.
+// input or once output has failed. The prompt gets the item's indices; the
+// first item of the run passes inputStart.
 template <typename T>
-bool readItem(void (*prompt)(int, int), int i, int j, bool (*accept)(const char*, T*), T* value) {
+bool readItem(void (*prompt)(int, int), int i, int j, bool (*accept)(const char*, T*), T* value,
+              bool inputStart = false) {
   for (;;) {
     prompt(i, j);
     char word[kWordCapacity];
-    if (!readWord(word)) return false;
+    if (!readWord(word, inputStart)) return false;
     if (accept(word, value)) return true;
+    inputStart = false;
     writeText(kTextWrongValue);
     newline();
   }
 }
 
 // Shows the method menu, reads a code into method and ends with two line
-// ends; false at end of input.
+// ends; false at end of input or once output has failed.
 bool readMethod(int* method);
 
-// Closes the pending prompt, says on standard error that input ended, and
-// returns the program's exit status for it.
+// Ends a run whose reading stopped: closes the pending prompt and says on
+// standard error that input ended (unless output failed, which has been said
+// already). Returns the program's exit status for either.
 int reportInputEnded();

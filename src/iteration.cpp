@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "interrupt.h"
 #include "passes.h"
 
 namespace {
@@ -75,8 +76,8 @@ IterationResult passLoop(const Matrix A, const Vector B, Vector X, double bound,
     passes++;
     const double sum = Method == kSimpleIteration ? simplePass<N>(m, b, x) : seidelPass<N>(m, b, x);
     const double d = std::sqrt(sum);
-    if (!(bound <= d)) {
-      ending = Ending::Converged;
+    if (!(bound <= d)) {  // d < bound, or unordered: bound is never NaN, so d is
+      ending = std::isnan(d) ? Ending::Overflowed : Ending::Converged;
       break;
     }
     if ((passes & kCycleMask) != 0) continue;
@@ -84,7 +85,12 @@ IterationResult passLoop(const Matrix A, const Vector B, Vector X, double bound,
       ending = Ending::Cycled;
       break;
     }
-    if ((passes & kProgressMask) == 0 && progress) progressTick(progress, passes, d, bound);
+    if ((passes & kProgressMask) != 0) continue;
+    if (interruptSignal() != 0) {
+      ending = Ending::Interrupted;
+      break;
+    }
+    if (progress) progressTick(progress, passes, d, bound);
   }
   for (int i = 0; i < N; i++) X[i] = x[i];
   return {passes, ending};

@@ -5,8 +5,10 @@
 #include "progress.h"
 
 enum class Ending {
-  Converged,  // d < bound, or the comparison was unordered (a NaN)
-  Cycled,     // X repeated bit for bit: the passes would never end
+  Converged,    // d < bound
+  Cycled,       // X repeated bit for bit: the passes would never end
+  Overflowed,   // d is NaN: the iterates overflowed, so nothing was met
+  Interrupted,  // a signal asked the passes to stop (see interrupt.h)
 };
 
 struct IterationResult {
@@ -16,8 +18,9 @@ struct IterationResult {
 
 // Sets X = B and runs passes of method (1 or 2) while bound <= d, where
 // d = |X_k - X_{k-1}| and bound = ((1 - q) * eps) / q, q = ||A||_F. The
-// estimate ||X* - X_k|| <= q/(1 - q) * d is then below eps. An exact repeat
-// of X ends the passes too (found by Brent's method), as no later pass could
-// meet the rule. progress may be null.
+// estimate ||X* - X_k|| <= q/(1 - q) * d is then below eps. The passes also
+// end at an exact repeat of X (found by Brent's method), as no later pass
+// could meet the rule; at a d that is NaN; and at an interrupt, looked for
+// every kProgressStride passes. progress may be null.
 IterationResult iterate(const Matrix A, const Vector B, int N, double eps, double q, int method,
                         Vector X, Progress* progress);

@@ -48,6 +48,9 @@ inline constexpr const char* kTextNotConvergent =
     "Условие сходимости по евклидовой метрике не выполняется!";
 inline constexpr const char* kTextWrongValue = "Неверное значение!";
 inline constexpr const char* kTextCycled = "Точность не достигнута: итерации зациклились.";
+inline constexpr const char* kTextOverflowed =
+    "Точность не достигнута: переполнение при вычислениях.";
+inline constexpr const char* kTextInterrupted = "Точность не достигнута: счёт прерван.";
 inline constexpr const char* kTextSolution = "Решение системы:";
 inline constexpr const char* kTextVariable = "X";
 inline constexpr const char* kTextEquals = " = ";
@@ -58,6 +61,7 @@ inline constexpr const char* kTextThirdNorm = "Третья норма матр�
 
 // Standard error.
 inline constexpr const char* kTextInputEnded = "Ввод данных прерван.";
+inline constexpr const char* kTextOutputFailed = "Ошибка вывода: ";  // then the system's reason
 inline constexpr const char* kTextProgressPasses = "Итерации: ";
 inline constexpr const char* kTextProgressChange = ", изменение ";
 inline constexpr const char* kTextProgressBound = ", нужно меньше ";

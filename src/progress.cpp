@@ -1,6 +1,11 @@
 // progress.cpp: drawing and erasing the progress line on standard error.
 #include "progress.h"
 
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cstring>
 #include <iostream>
 
 #include "console.h"
@@ -15,7 +20,58 @@ constexpr auto kRedrawTime = std::chrono::milliseconds(250);
 // Carriage return, then erase to the end of the line.
 constexpr const char* kEraseLine = "\r\x1b[K";
 
+// ---- Composing the line ----------------------------------------------------
+
+// A line under construction, in UTF-8; what does not fit is dropped.
+struct Line {
+  char text[kProgressLineCapacity];
+  int length;
+};
+
+void append(Line* line, const char* text) {
+  const int room = kProgressLineCapacity - 1 - line->length;
+  int n = static_cast<int>(std::strlen(text));
+  if (n > room) n = room;
+  std::memcpy(line->text + line->length, text, n);
+  line->length += n;
+  line->text[line->length] = '\0';
+}
+
+// Numbers as the report's stream writes them (six significant digits), and
+// with the full stop whatever the C library's locale says.
+void appendInteger(Line* line, PassCount value) {
+  char digits[32];
+  *std::to_chars(digits, digits + sizeof digits - 1, value).ptr = '\0';
+  append(line, digits);
+}
+
+void appendReal(Line* line, double value) {
+  char digits[32];
+  *std::to_chars(digits, digits + sizeof digits - 1, value, std::chars_format::general, 6).ptr = '\0';
+  append(line, digits);
+}
+
+// Columns left for the line: one less than the terminal's width, so that it
+// never wraps and the erase clears all of it; no limit when the width is unknown.
+int lineColumns() {
+  winsize size = {};
+  if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return kProgressLineCapacity;
+  return size.ws_col - 1;
+}
+
 }  // namespace
+
+// Each letter is one column: the line holds Cyrillic and ASCII only.
+void cutToColumns(char* text, int columns) {
+  int seen = 0;
+  for (char* p = text; *p; p++) {
+    const bool starts = (static_cast<unsigned char>(*p) & 0xC0) != 0x80;
+    if (starts && seen++ == columns) {
+      *p = '\0';
+      return;
+    }
+  }
+}
 
 void progressStart(Progress* progress, bool enabled) {
   progress->enabled = enabled;
@@ -28,13 +84,16 @@ void progressTick(Progress* progress, PassCount passes, double change, double bo
   Clock::time_point now = Clock::now();
   if (now - progress->start <= kQuietTime) return;
   if (progress->shown && now - progress->drawn < kRedrawTime) return;
+  Line line = {{0}, 0};
+  append(&line, kTextProgressPasses);
+  appendInteger(&line, passes);
+  append(&line, kTextProgressChange);
+  appendReal(&line, change);
+  append(&line, kTextProgressBound);
+  appendReal(&line, bound);
+  cutToColumns(line.text, lineColumns());
   std::cerr << kEraseLine;
-  writeText(std::cerr, kTextProgressPasses);
-  std::cerr << passes;
-  writeText(std::cerr, kTextProgressChange);
-  std::cerr << change;
-  writeText(std::cerr, kTextProgressBound);
-  std::cerr << bound;
+  writeText(std::cerr, line.text);
   std::cerr.flush();
   progress->shown = true;
   progress->drawn = now;

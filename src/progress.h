@@ -10,6 +10,9 @@
 inline constexpr PassCount kProgressStride = 4096;
 inline constexpr PassCount kProgressMask = kProgressStride - 1;
 
+// The longest line drawn, in bytes of UTF-8.
+inline constexpr int kProgressLineCapacity = 256;
+
 struct Progress {
   bool enabled;  // standard error is a terminal
   bool shown;    // a line is on screen and must be erased
@@ -26,3 +29,6 @@ void progressTick(Progress* progress, PassCount passes, double change, double bo
 
 // Erases the line, if one was drawn, so the screen is as without it.
 void progressClear(Progress* progress);
+
+// Cuts UTF-8 text after its first columns letters (one column each).
+void cutToColumns(char* text, int columns);

@@ -1,38 +1,15 @@
-// solver.cpp: the convergence test, the method re-prompt, the report and the rounding.
+// solver.cpp: the convergence test, the method re-prompt, the passes' ending and the report.
 #include "solver.h"
 
 #include <unistd.h>
 
-#include <cmath>
-#include <iostream>
-
 #include "console.h"
 #include "input.h"
+#include "interrupt.h"
 #include "iteration.h"
 #include "norms.h"
 #include "progress.h"
-
-// ---- Rounding --------------------------------------------------------------
-
-// The test comes before each multiplication; a NaN never equals 1.0.
-int decimalCount(double eps) {
-  double e = eps;
-  for (int d = 0; d <= kMaxDecimals; d++) {
-    if (e == 1.0) return d;
-    e = e * 10;
-  }
-  return -1;
-}
-
-// A tie goes toward plus infinity: 2.5 -> 3, -2.5 -> -2. 1.005 at 0.01 gives
-// 1, since 100 * 1.005 is 100.49999999999999 in double.
-double roundToPrecision(double x, double eps) {
-  const int d = decimalCount(eps);
-  if (d < 0) return x;
-  int m = 1;
-  for (int k = 0; k < d; k++) m *= 10;
-  return std::floor(m * x + 0.5) / m;
-}
+#include "rounding.h"
 
 // ---- Report ----------------------------------------------------------------
 
@@ -40,7 +17,7 @@ namespace {
 
 void writeNormLine(const char* text, double norm) {
   writeText(text);
-  std::cout << norm;
+  writeReal(norm);
   newline();
 }
 
@@ -48,13 +25,13 @@ void report(const Matrix A, const Vector X, int N, double eps, PassCount passes)
   writeHeading(kTextSolution);
   for (int i = 0; i < N; i++) {
     writeText(kTextVariable);
-    std::cout << i;
+    writeInteger(i);
     writeText(kTextEquals);
-    std::cout << roundToPrecision(X[i], eps);
+    writeReal(roundToPrecision(X[i], eps));
     newline();
   }
   writeText(kTextIterations);
-  std::cout << passes - 1;
+  writeInteger(passes - 1);
   newline();
   newline();
   writeNormLine(kTextFirstNorm, rowSumNorm(A, N, N));
@@ -62,6 +39,16 @@ void report(const Matrix A, const Vector X, int N, double eps, PassCount passes)
   writeNormLine(kTextThirdNorm, euclideanNorm(A, N, N));
   newline();
   newline();
+}
+
+// The line that says why the precision was not met, or null when it was.
+const char* notReached(Ending ending) {
+  switch (ending) {
+    case Ending::Cycled: return kTextCycled;
+    case Ending::Overflowed: return kTextOverflowed;
+    case Ending::Interrupted: return kTextInterrupted;
+    default: return nullptr;
+  }
 }
 
 }  // namespace
@@ -83,12 +70,17 @@ int solveSystem(const Matrix A, const Vector B, int N, double eps, int method) {
   Vector X;
   Progress progress;
   progressStart(&progress, isatty(STDERR_FILENO) == 1);
+  SavedActions actions;
+  interruptsCatch(&actions);
   const IterationResult result = iterate(A, B, N, eps, q, method, X, &progress);
+  interruptsRelease(&actions);
   progressClear(&progress);
-  if (result.ending == Ending::Cycled) {
-    writeText(kTextCycled);
+  const char* missed = notReached(result.ending);
+  if (missed) {
+    writeText(missed);
     newline();
   }
   report(A, X, N, eps, result.passes);
-  return 0;
+  if (result.ending == Ending::Interrupted) interruptResume(interruptSignal());
+  return missed ? 2 : 0;
 }

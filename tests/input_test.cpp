@@ -95,12 +95,13 @@ TEST(AcceptItem, SizePrecisionAndMethod) {
 namespace {
 
 // Words come off the stream one at a time; only ASCII white space separates
-// them, and a word too long to keep is read whole and comes back empty.
+// them, and a word too long to keep, or holding a NUL byte, comes back empty.
 TEST(ReadWord, SplitsOnWhiteSpaceOnly) {
   const std::string overlong(kWordCapacity + 10, '7');
-  std::stringbuf typed(" 12\t-3.5\r\n\v\f0,1\2402 " + overlong + " last");
+  std::stringbuf typed(" 12\t-3.5\r\n\v\f0,1\2402 " + overlong + " 1" + std::string(1, '\0') +
+                       "9 \xEF\xBB\xBF" "5 last");
   std::streambuf* saved = std::cin.rdbuf(&typed);
-  const char* expected[] = {"12", "-3.5", "0,1\2402", "", "last"};
+  const char* expected[] = {"12", "-3.5", "0,1\2402", "", "", "\xEF\xBB\xBF" "5", "last"};
   char word[kWordCapacity];
   for (const char* want : expected) {
     ASSERT_TRUE(readWord(word));
@@ -108,6 +109,34 @@ TEST(ReadWord, SplitsOnWhiteSpaceOnly) {
   }
   EXPECT_FALSE(readWord(word));
   std::cin.rdbuf(saved);
+}
+
+struct StartCase {
+  const char* input;
+  const char* first;  // the first word, read at the start of input
+};
+
+// A byte-order mark is skipped only as the very first bytes, and only whole.
+const StartCase kStartCases[] = {
+    {"\xEF\xBB\xBF" "2 x", "2"},
+    {"\xEF\xBB\xBF \n2 x", "2"},
+    {" \xEF\xBB\xBF" "2 x", "\xEF\xBB\xBF" "2"},
+    {"\xEF\xBB" "2 x", "\xEF\xBB" "2"},
+    {"\xEF\xBB\xBF\xEF\xBB\xBF" "2 x", "\xEF\xBB\xBF" "2"},
+    {"2 x", "2"},
+};
+
+TEST(ReadWord, SkipsOneByteOrderMarkAtTheStart) {
+  for (const StartCase& c : kStartCases) {
+    std::stringbuf typed(c.input);
+    std::streambuf* saved = std::cin.rdbuf(&typed);
+    char word[kWordCapacity];
+    ASSERT_TRUE(readWord(word, true)) << c.input;
+    EXPECT_STREQ(word, c.first) << c.input;
+    ASSERT_TRUE(readWord(word, true));  // what follows is read as it is
+    EXPECT_STREQ(word, "x");
+    std::cin.rdbuf(saved);
+  }
 }
 
 }  // namespace

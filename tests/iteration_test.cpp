@@ -6,6 +6,7 @@
 #include <cmath>
 #include <random>
 
+#include "interrupt.h"
 #include "norms.h"
 #include "reference_pass.h"
 
@@ -72,6 +73,33 @@ TEST(Iterate, ExactCycleEnds) {
     EXPECT_EQ(result.ending, Ending::Cycled) << "method " << method;
     EXPECT_GT(result.passes, 1);
   }
+}
+
+// Iterates that overflow make the change NaN: the passes end, and say why.
+TEST(Iterate, OverflowEndsAsOverflowed) {
+  Matrix A = {{0.5}};
+  Vector B = {1e308};
+  for (int method : {kSimpleIteration, kSeidelIteration}) {
+    Vector X;
+    IterationResult result = iterate(A, B, 1, 0.001, 0.5, method, X, nullptr);
+    EXPECT_EQ(result.ending, Ending::Overflowed) << "method " << method;
+    EXPECT_TRUE(std::isinf(X[0]));
+  }
+}
+
+// A signal caught during the passes ends them at the next look at the clock.
+TEST(Iterate, SignalEndsAsInterrupted) {
+  Matrix A = {{0.999999999999}};
+  Vector B = {1};
+  SavedActions actions;
+  interruptsCatch(&actions);
+  raise(SIGTERM);
+  Vector X;
+  IterationResult result = iterate(A, B, 1, 0.1, A[0][0], kSimpleIteration, X, nullptr);
+  interruptsRelease(&actions);
+  EXPECT_EQ(result.ending, Ending::Interrupted);
+  EXPECT_EQ(interruptSignal(), SIGTERM);
+  EXPECT_EQ(result.passes, kProgressStride);
 }
 
 // q = 0: the bound is infinite and one pass settles it.

@@ -1,6 +1,7 @@
 // run_program.cpp: spawning the binary on memory files, and character-set conversion.
 #include "run_program.h"
 
+#include <fcntl.h>
 #include <iconv.h>
 #include <spawn.h>
 #include <sys/mman.h>
@@ -37,36 +38,68 @@ bool isLocaleVariable(const std::string& entry) {
          entry.rfind("LANGUAGE=", 0) == 0 || entry.rfind("LOCPATH=", 0) == 0;
 }
 
-}  // namespace
-
-int spawnProgram(const std::string& binary, const std::vector<std::string>& settings, int in,
-                 int out, int err) {
+// The test's environment less its locale variables, plus settings.
+std::vector<std::string> environmentFor(const std::vector<std::string>& settings) {
   std::vector<std::string> environment;
   for (char** entry = environ; *entry; entry++)
     if (!isLocaleVariable(*entry)) environment.push_back(*entry);
   environment.insert(environment.end(), settings.begin(), settings.end());
+  return environment;
+}
+
+int spawn(const std::string& binary, const std::vector<std::string>& settings,
+          const posix_spawn_file_actions_t* actions, const posix_spawnattr_t* attributes) {
+  std::vector<std::string> environment = environmentFor(settings);
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
   std::string program = binary;
   char* argv[] = {program.data(), nullptr};
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, in, 0);
-  posix_spawn_file_actions_adddup2(&actions, out, 1);
-  posix_spawn_file_actions_adddup2(&actions, err, 2);
   pid_t pid = 0;
-  int spawned = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv, envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) throw std::runtime_error("cannot start " + binary);
+  if (posix_spawn(&pid, binary.c_str(), actions, attributes, argv, envp.data()) != 0)
+    throw std::runtime_error("cannot start " + binary);
   return pid;
 }
 
-int waitProgram(int pid) {
+}  // namespace
+
+int spawnProgram(const std::string& binary, const std::vector<std::string>& settings, int in,
+                 int out, int err) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  const int descriptors[] = {in, out, err};
+  for (int target = 0; target < 3; target++) {
+    if (descriptors[target] < 0) posix_spawn_file_actions_addclose(&actions, target);
+    else posix_spawn_file_actions_adddup2(&actions, descriptors[target], target);
+  }
+  int pid = spawn(binary, settings, &actions, nullptr);
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+int spawnOnTerminal(const std::string& binary, const std::vector<std::string>& settings,
+                    const std::string& terminal) {
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+  // The session leader's first terminal opened becomes its controlling one,
+  // and its process group the terminal's foreground group.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, terminal.c_str(), O_RDWR, 0);
+  posix_spawn_file_actions_adddup2(&actions, 0, 1);
+  posix_spawn_file_actions_adddup2(&actions, 0, 2);
+  int pid = spawn(binary, settings, &actions, &attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
+  return pid;
+}
+
+int waitProgram(int pid, int* signal) {
   int wstatus = 0;
   while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
   }
+  if (signal) *signal = WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0;
   return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
 }
 

@@ -15,13 +15,20 @@ struct ProgramRun {
 ProgramRun runProgram(const std::string& binary, const std::string& input,
                       const std::vector<std::string>& settings);
 
-// Starts binary on the given descriptors, with the environment runProgram
-// gives it; returns its process id.
+// Starts binary on the given descriptors (a negative one is left closed),
+// with the environment runProgram gives it; returns its process id.
 int spawnProgram(const std::string& binary, const std::vector<std::string>& settings, int in,
                  int out, int err);
 
-// Waits for the process; its exit status, or -1 when it did not exit normally.
-int waitProgram(int pid);
+// Starts binary in a session of its own whose controlling terminal is the
+// pseudo-terminal at terminal, on all three standard descriptors, as a shell
+// starts it: Ctrl-C typed there reaches it as SIGINT.
+int spawnOnTerminal(const std::string& binary, const std::vector<std::string>& settings,
+                    const std::string& terminal);
+
+// Waits for the process; its exit status, or -1 when it did not exit
+// normally, in which case signal (if given) gets the signal that ended it.
+int waitProgram(int pid, int* signal = nullptr);
 
 // A memory file holding content, positioned at its start.
 int memoryFile(const char* name, const std::string& content);

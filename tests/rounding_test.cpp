@@ -1,5 +1,5 @@
-// solver_test.cpp: rounding to the precision's decimals, and counting those decimals.
-#include "solver.h"
+// rounding_test.cpp: rounding to the precision's decimals, and counting those decimals.
+#include "rounding.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +35,11 @@ const RoundCase kRoundCases[] = {
     {3e9, 1, 3e9, "3e+09"},
     {12345.6789, 1e-9, 12345.6789, "12345.7"},
     {-5e12, 0.1, -5e12, "-5e+12"},
+    // Past the range of the scaled value itself: whole already, kept as it is.
+    {1.8e307, 0.1, 1.8e307, "1.8e+307"},
+    {-1.8e307, 0.1, -1.8e307, "-1.8e+307"},
+    {1e300, 1e-9, 1e300, "1e+300"},
+    {1.7976931348623157e308, 1, 1.7976931348623157e308, "1.79769e+308"},
     {kInf, 0.01, kInf, "inf"},
     {-kInf, 0.01, -kInf, "-inf"},
 };

@@ -1,0 +1,24 @@
+// interrupt.h: SIGINT and SIGTERM during the passes end them with a report instead of killing the run.
+#pragma once
+
+#include <signal.h>
+
+// The actions the two signals had before the passes, put back after them.
+struct SavedActions {
+  struct sigaction interrupt;
+  struct sigaction terminate;
+};
+
+// From here until interruptsRelease, the first SIGINT or SIGTERM only sets a
+// flag that the passes look at; a second one ends the program at once. A
+// signal the program was started with ignored stays ignored.
+void interruptsCatch(SavedActions* saved);
+
+// The signal that asked the passes to stop, or 0.
+int interruptSignal();
+
+// Gives both signals the actions they had before interruptsCatch.
+void interruptsRelease(const SavedActions* saved);
+
+// Ends the program as the signal would have, now that the report is out.
+void interruptResume(int signal);
