@@ -1,9 +1,16 @@
 // dialogue_fuzz.cpp: arbitrary bytes as standard input to the whole dialogue
-// and solver; a run must end without a sanitizer report.
+// and solver. A run must end without a sanitizer report, and what it writes
+// must hold up: the dialogue's structure, finite numbers in a report whose
+// precision was met, and the exit status its ending calls for.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <streambuf>
+#include <string>
 
 #include "dialogue.h"
 #include "input.h"
@@ -11,10 +18,19 @@
 
 namespace {
 
-// Takes every byte written and keeps none.
-struct Discard : std::streambuf {
-  int_type overflow(int_type c) override { return traits_type::not_eof(c); }
-  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+// ---- Streams ---------------------------------------------------------------
+
+// Keeps every byte written.
+struct Capture : std::streambuf {
+  std::string text;
+  int_type overflow(int_type c) override {
+    if (!traits_type::eq_int_type(c, traits_type::eof())) text.push_back(traits_type::to_char_type(c));
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    text.append(s, n);
+    return n;
+  }
 };
 
 // Serves the fuzzer's bytes as standard input.
@@ -25,45 +41,171 @@ struct Bytes : std::streambuf {
   }
 };
 
-// Systems that converge legitimately but slowly (q above 0.999) would only
-// spend the fuzzer's time: replay the items the dialogue would accept, with
-// its own reader and parsers, and skip those.
-bool convergesSlowly(const uint8_t* data, size_t size) {
+// ---- Replaying the items ---------------------------------------------------
+
+struct Replay {
+  int N = 0;          // the size the dialogue takes
+  bool slow = false;  // q above 0.999: legitimate but long, not worth the time
+};
+
+// The items the dialogue would accept, read with its own reader and parsers.
+Replay replay(const uint8_t* data, size_t size) {
   Bytes bytes(data, size);
   std::streambuf* in = std::cin.rdbuf(&bytes);
   enum { kSize, kPrecision, kElements } item = kSize;
-  int N = 0, taken = 0;
+  Replay found;
+  int taken = 0;
   double eps = 0;
   Matrix A;
   char word[kWordCapacity];
-  bool slow = false;
-  while (readWord(word)) {
-    if (item == kSize && acceptSize(word, &N)) {
+  for (bool start = true; readWord(word, start); start = false) {
+    if (item == kSize && acceptSize(word, &found.N)) {
       item = kPrecision;
     } else if (item == kPrecision && acceptPrecision(word, &eps)) {
-      if (N <= 0) break;  // no elements: q = 0
+      if (found.N <= 0) break;  // no elements: q = 0
       item = kElements;
-    } else if (item == kElements && acceptReal(word, &A[taken / N][taken % N]) && ++taken == N * N) {
-      slow = euclideanNorm(A, N, N) > 0.999;
+    } else if (item == kElements && acceptReal(word, &A[taken / found.N][taken % found.N]) &&
+               ++taken == found.N * found.N) {
+      found.slow = euclideanNorm(A, found.N, found.N) > 0.999;
       break;
     }
   }
   std::cin.rdbuf(in);
-  return slow;
+  return found;
+}
+
+// ---- Checking the output ---------------------------------------------------
+
+struct Cursor {
+  const std::string& text;
+  size_t at;
+};
+
+bool take(Cursor* c, const std::string& part) {
+  if (c->text.compare(c->at, part.size(), part) != 0) return false;
+  c->at += part.size();
+  return true;
+}
+
+bool atEnd(const Cursor* c) { return c->at == c->text.size(); }
+
+// A number as the streams write it; false when none is next. finite gets
+// whether it is one.
+bool number(Cursor* c, bool* finite) {
+  const size_t start = c->at;
+  while (c->at < c->text.size() && std::strchr("0123456789+-.einfa", c->text[c->at])) c->at++;
+  if (c->at == start) return false;
+  *finite = std::isfinite(std::strtod(c->text.substr(start, c->at - start).c_str(), nullptr));
+  return true;
+}
+
+enum class Item { Taken, Ended, Strayed };
+
+// A prompt, again after each refused word; Ended when input ran out there.
+Item item(Cursor* c, const std::string& prompt) {
+  for (;;) {
+    if (!take(c, prompt)) return Item::Strayed;
+    if (c->text.compare(c->at, std::string::npos, "\n") == 0) return Item::Ended;
+    if (!take(c, std::string(kTextWrongValue) + "\n")) return Item::Taken;
+  }
+}
+
+std::string indexed(const char* open, int i, const char* join, int j) {
+  std::string text = open + std::to_string(i);
+  if (join) text += join + std::to_string(j);
+  return text + kTextItemClose;
+}
+
+const std::string kMenu = std::string(kTextChooseMethod) + "\n\n" + kTextMethodMenu + "\n\n";
+
+// Where the output strays from the dialogue, or why its ending and the
+// exit status disagree; null when all holds.
+const char* strayed(const std::string& out, const std::string& err, int status, int N) {
+  Cursor c = {out, 0};
+  const std::string ended = std::string(kTextInputEnded) + "\n";
+#define ITEM(prompt)                                                              \
+  switch (item(&c, prompt)) {                                                     \
+    case Item::Strayed: return "a prompt is missing";                            \
+    case Item::Ended: return status == 1 && err == ended ? nullptr : "input end"; \
+    case Item::Taken: break;                                                      \
+  }
+#define EXPECT(part, why) \
+  if (!take(&c, part)) return why
+  ITEM(kTextAskSize);
+  ITEM(kTextAskPrecision);
+  EXPECT(std::string(kTextFillMatrix) + "\n\n", "matrix heading");
+  for (int i = 0; i < N; i++)
+    for (int j = 0; j < N; j++) ITEM(indexed(kTextElementOpen, i, kTextIndexJoin, j));
+  EXPECT(std::string("\n\n") + kTextYourMatrix + "\n\n", "echo heading");
+  bool finite = true;
+  for (int i = 0; i < N; i++) {
+    for (int j = 0; j < N; j++) {
+      if (!number(&c, &finite) || !finite) return "echoed element";
+      EXPECT(kTextEchoGap, "echo gap");
+    }
+    EXPECT("\n", "echo row");
+  }
+  EXPECT(std::string("\n") + kTextFillFreeTerms + "\n\n", "free-term heading");
+  for (int i = 0; i < N; i++) ITEM(indexed(kTextFreeTermOpen, i + 1, nullptr, 0));
+  EXPECT("\n\n", "after the free terms");
+  ITEM(kMenu);
+  EXPECT("\n\n", "after the method");
+  if (take(&c, std::string(kTextNotConvergent) + "\n\n"))
+    return atEnd(&c) && status == 0 && err.empty() ? nullptr : "after the convergence failure";
+  while (take(&c, std::string(kTextWrongValue) + "\n")) {
+    ITEM(kMenu);
+    EXPECT("\n\n", "after the re-asked method");
+  }
+  const bool missed = take(&c, std::string(kTextCycled) + "\n") ||
+                      take(&c, std::string(kTextOverflowed) + "\n");
+  EXPECT(std::string(kTextSolution) + "\n\n", "report heading");
+  bool allFinite = true;
+  for (int i = 0; i < N; i++) {
+    EXPECT(kTextVariable + std::to_string(i) + kTextEquals, "variable");
+    if (!number(&c, &finite)) return "variable's value";
+    allFinite = allFinite && finite;
+    EXPECT("\n", "variable's line end");
+  }
+  EXPECT(kTextIterations, "iteration count");
+  if (!number(&c, &finite)) return "iteration count's value";
+  EXPECT("\n\n", "after the count");
+  for (const char* norm : {kTextFirstNorm, kTextSecondNorm, kTextThirdNorm}) {
+    EXPECT(norm, "norm");
+    if (!number(&c, &finite)) return "norm's value";
+    allFinite = allFinite && finite;
+    EXPECT("\n", "norm's line end");
+  }
+  EXPECT("\n\n", "report end");
+#undef ITEM
+#undef EXPECT
+  if (!atEnd(&c)) return "output after the report";
+  if (!missed && !allFinite) return "a met precision with numbers that are not finite";
+  if (status != (missed ? 2 : 0) || !err.empty()) return "exit status of the report";
+  return nullptr;
 }
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  setenv("LC_ALL", "C.UTF-8", 1);  // the texts arrive as they stand in the source
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (convergesSlowly(data, size)) return -1;  // not worth keeping in the corpus
-  Discard discard;
+  const Replay items = replay(data, size);
+  if (items.slow) return -1;  // not worth keeping in the corpus
+  Capture out, err;
   Bytes input(data, size);
-  std::streambuf* out = std::cout.rdbuf(&discard);
-  std::streambuf* err = std::cerr.rdbuf(&discard);
-  std::streambuf* in = std::cin.rdbuf(&input);
-  runDialogue();
-  std::cin.rdbuf(in);
-  std::cerr.rdbuf(err);
-  std::cout.rdbuf(out);
+  std::streambuf* savedOut = std::cout.rdbuf(&out);
+  std::streambuf* savedErr = std::cerr.rdbuf(&err);
+  std::streambuf* savedIn = std::cin.rdbuf(&input);
+  const int status = runDialogue();
+  std::cin.rdbuf(savedIn);
+  std::cerr.rdbuf(savedErr);
+  std::cout.rdbuf(savedOut);
+  if (const char* why = strayed(out.text, err.text, status, items.N)) {
+    std::fprintf(stderr, "output strays at: %s (status %d)\n%s\n", why, status, out.text.c_str());
+    std::abort();
+  }
   return 0;
 }
