@@ -36,9 +36,12 @@ void interruptsCatch(SavedActions* saved) {
 
 int interruptSignal() { return received; }
 
-void interruptsRelease(const SavedActions* saved) {
+int interruptsRelease(const SavedActions* saved) {
   sigaction(SIGINT, &saved->interrupt, nullptr);
   sigaction(SIGTERM, &saved->terminate, nullptr);
+  const int signal = received;
+  received = 0;
+  return signal;
 }
 
 // signal() and raise() are both async-signal-safe, so the handler may call it.

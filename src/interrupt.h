@@ -17,8 +17,9 @@ void interruptsCatch(SavedActions* saved);
 // The signal that asked the passes to stop, or 0.
 int interruptSignal();
 
-// Gives both signals the actions they had before interruptsCatch.
-void interruptsRelease(const SavedActions* saved);
+// Gives both signals the actions they had before interruptsCatch; returns
+// the signal that arrived meanwhile, or 0, and clears it.
+int interruptsRelease(const SavedActions* saved);
 
 // Ends the program as the signal would have, now that the report is out.
 void interruptResume(int signal);

@@ -73,7 +73,7 @@ int solveSystem(const Matrix A, const Vector B, int N, double eps, int method) {
   SavedActions actions;
   interruptsCatch(&actions);
   const IterationResult result = iterate(A, B, N, eps, q, method, X, &progress);
-  interruptsRelease(&actions);
+  const int signal = interruptsRelease(&actions);
   progressClear(&progress);
   const char* missed = notReached(result.ending);
   if (missed) {
@@ -81,6 +81,7 @@ int solveSystem(const Matrix A, const Vector B, int N, double eps, int method) {
     newline();
   }
   report(A, X, N, eps, result.passes);
-  if (result.ending == Ending::Interrupted) interruptResume(interruptSignal());
+  // A signal that came as the passes ended anyway still ends the program.
+  if (signal != 0) interruptResume(signal);
   return missed ? 2 : 0;
 }

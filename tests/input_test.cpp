@@ -99,9 +99,9 @@ namespace {
 TEST(ReadWord, SplitsOnWhiteSpaceOnly) {
   const std::string overlong(kWordCapacity + 10, '7');
   std::stringbuf typed(" 12\t-3.5\r\n\v\f0,1\2402 " + overlong + " 1" + std::string(1, '\0') +
-                       "9 \xEF\xBB\xBF" "5 last");
+                       "9 \357\273\2775 last");
   std::streambuf* saved = std::cin.rdbuf(&typed);
-  const char* expected[] = {"12", "-3.5", "0,1\2402", "", "", "\xEF\xBB\xBF" "5", "last"};
+  const char* expected[] = {"12", "-3.5", "0,1\2402", "", "", "\357\273\2775", "last"};
   char word[kWordCapacity];
   for (const char* want : expected) {
     ASSERT_TRUE(readWord(word));
@@ -116,13 +116,14 @@ struct StartCase {
   const char* first;  // the first word, read at the start of input
 };
 
-// A byte-order mark is skipped only as the very first bytes, and only whole.
+// A byte-order mark (EF BB BF, here in octal) is skipped only as the very
+// first bytes, and only whole.
 const StartCase kStartCases[] = {
-    {"\xEF\xBB\xBF" "2 x", "2"},
-    {"\xEF\xBB\xBF \n2 x", "2"},
-    {" \xEF\xBB\xBF" "2 x", "\xEF\xBB\xBF" "2"},
-    {"\xEF\xBB" "2 x", "\xEF\xBB" "2"},
-    {"\xEF\xBB\xBF\xEF\xBB\xBF" "2 x", "\xEF\xBB\xBF" "2"},
+    {"\357\273\2772 x", "2"},
+    {"\357\273\277 \n2 x", "2"},
+    {" \357\273\2772 x", "\357\273\2772"},
+    {"\357\2732 x", "\357\2732"},
+    {"\357\273\277\357\273\2772 x", "\357\273\2772"},
     {"2 x", "2"},
 };
 

@@ -96,9 +96,9 @@ TEST(Iterate, SignalEndsAsInterrupted) {
   raise(SIGTERM);
   Vector X;
   IterationResult result = iterate(A, B, 1, 0.1, A[0][0], kSimpleIteration, X, nullptr);
-  interruptsRelease(&actions);
+  EXPECT_EQ(interruptsRelease(&actions), SIGTERM);
+  EXPECT_EQ(interruptSignal(), 0);
   EXPECT_EQ(result.ending, Ending::Interrupted);
-  EXPECT_EQ(interruptSignal(), SIGTERM);
   EXPECT_EQ(result.passes, kProgressStride);
 }
 
