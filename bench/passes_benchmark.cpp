@@ -1,13 +1,17 @@
 // passes_benchmark.cpp: nanoseconds per pass, fast against plain, and the heavy solve.
 //
-//   Pass/<method>/<N>          one unrolled pass alone, steady state
+//   Pass/<method>/<N>           one unrolled pass alone, steady state
+//   PassAvx/<N>                 the simple pass four rows wide (x86-64 with AVX)
 //   Loop/<variant>/<method>/<N> whole pass loops on a slowly converging system:
-//                              plain   = the pass loop in its plainest form
-//                              bare    = fast passes, no cycle check, no clock
-//                              product = what itersolve runs (cycle check, clock)
-//   HeavySolve/<variant>       N = 10, q = 0.999999, eps = 1e-9, simple iteration
-// After the table, the ratios: product / plain, and product / bare (the cost
-// of the cycle check and the progress clock).
+//                               plain   = the pass loop in its plainest form,
+//                                         the norm formed twice every pass
+//                               fair    = the same with the bound formed once
+//                               bare    = fast passes, no cycle check, no clock
+//                               product = what itersolve runs (the CPU's best
+//                                         pass set, cycle check, clock)
+//   HeavySolve/<variant>        N = 10, q = 0.999999, eps = 1e-9, simple iteration
+// After the table, the ratios: product against plain, fair and bare (the
+// cost of the cycle check and the clock), and the AVX pass against SSE2.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -53,9 +57,31 @@ void Pass(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+#if defined(ITERSOLVE_HAS_AVX)
+// Compiled for AVX, as the product's loop is, so that the pass is inlined.
+template <int N>
+__attribute__((target("avx"))) void PassAvx(benchmark::State& state) {
+  if (!passSetRuns(PassSet::Avx)) {
+    state.SkipWithError("no AVX on this CPU");
+    return;
+  }
+  Matrix A, M;
+  Vector B, X;
+  slowSystem(N, kLoopNorm, A, B);
+  passMatrix(A, N, kSimpleIteration, M);
+  for (int i = 0; i < N; i++) X[i] = B[i];
+  for (auto _ : state) {
+    double sum = simplePassAvx<N>(M, B, X);
+    benchmark::DoNotOptimize(sum);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+#endif
+
 // ---- Pass loops ------------------------------------------------------------
 
-enum Variant { kPlain, kBare, kProduct };
+enum Variant { kPlain, kFair, kBare, kProduct };
 
 // The product's loop without the cycle check and the clock.
 template <int Method, int N>
@@ -78,6 +104,7 @@ PassCount runVariant(Variant variant, const Matrix A, const Vector B, double eps
                      Progress* progress) {
   switch (variant) {
     case kPlain: return referenceIterate(A, B, N, eps, Method, X);
+    case kFair: return referenceIterate(A, B, N, eps, Method, X, true);
     case kBare: return bareIterate<Method, N>(A, B, eps, X);
     default: return iterate(A, B, N, eps, euclideanNorm(A, N, N), Method, X, progress).passes;
   }
@@ -112,18 +139,25 @@ void HeavySolve(benchmark::State& state) {
   BENCHMARK(Pass<method, 2>); BENCHMARK(Pass<method, 5>); BENCHMARK(Pass<method, 10>)
 PASS_SIZES(kSimpleIteration);
 PASS_SIZES(kSeidelIteration);
+#if defined(ITERSOLVE_HAS_AVX)
+BENCHMARK(PassAvx<5>);
+BENCHMARK(PassAvx<10>);
+#endif
 
 #define LOOP_SIZES(variant, method)                                          \
   BENCHMARK(Loop<variant, method, 2>); BENCHMARK(Loop<variant, method, 5>); \
   BENCHMARK(Loop<variant, method, 10>)
 LOOP_SIZES(kPlain, kSimpleIteration);
+LOOP_SIZES(kFair, kSimpleIteration);
 LOOP_SIZES(kBare, kSimpleIteration);
 LOOP_SIZES(kProduct, kSimpleIteration);
 LOOP_SIZES(kPlain, kSeidelIteration);
+LOOP_SIZES(kFair, kSeidelIteration);
 LOOP_SIZES(kBare, kSeidelIteration);
 LOOP_SIZES(kProduct, kSeidelIteration);
 
 BENCHMARK(HeavySolve<kPlain>)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(HeavySolve<kFair>)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(HeavySolve<kProduct>)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // ---- Ratios ----------------------------------------------------------------
@@ -142,25 +176,34 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n%-8s %3s %10s %10s %10s %14s %16s\n", "method", "N", "plain ns", "bare ns",
-                "product ns", "product/plain", "product/bare");
+    std::printf("\n%-8s %3s %9s %9s %9s %10s %9s %9s %9s\n", "method", "N", "plain ns", "fair ns",
+                "bare ns", "product ns", "/plain", "/fair", "/bare");
     const char* methods[] = {"kSimpleIteration", "kSeidelIteration"};
     for (const char* method : methods)
       for (int N : {2, 5, 10}) {
         auto ns = [&](const char* variant) {
-          std::string name = std::string("Loop<") + variant + ", " + method + ", " +
-                             std::to_string(N) + ">";
-          auto found = nsPerPass_.find(name);
-          return found == nsPerPass_.end() ? NAN : found->second;
+          return find(std::string("Loop<") + variant + ", " + method + ", " + std::to_string(N) + ">");
         };
-        const double plain = ns("kPlain"), bare = ns("kBare"), product = ns("kProduct");
-        std::printf("%-8s %3d %10.2f %10.2f %10.2f %14.3f %16.3f\n",
-                    method[1] == 'S' && method[2] == 'i' ? "simple" : "seidel", N, plain, bare,
-                    product, product / plain, product / bare);
+        const double plain = ns("kPlain"), fair = ns("kFair"), bare = ns("kBare"),
+                     product = ns("kProduct");
+        std::printf("%-8s %3d %9.2f %9.2f %9.2f %10.2f %9.3f %9.3f %9.3f\n",
+                    method[2] == 'i' ? "simple" : "seidel", N, plain, fair, bare, product,
+                    product / plain, product / fair, product / bare);
       }
+    std::printf("\nsimple pass alone: %3s %9s %9s %9s\n", "N", "SSE2 ns", "AVX ns", "AVX/SSE2");
+    for (int N : {5, 10}) {
+      const double sse2 = find("Pass<kSimpleIteration, " + std::to_string(N) + ">");
+      const double avx = find("PassAvx<" + std::to_string(N) + ">");
+      std::printf("                   %3d %9.2f %9.2f %9.3f\n", N, sse2, avx, avx / sse2);
+    }
   }
 
  private:
+  double find(const std::string& name) const {
+    auto found = nsPerPass_.find(name);
+    return found == nsPerPass_.end() ? NAN : found->second;
+  }
+
   std::map<std::string, double> nsPerPass_;
 };
 

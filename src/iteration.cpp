@@ -55,12 +55,13 @@ bool cycleSeen(CycleCheck* check, const Vector X) {
 
 // ---- Pass loop -------------------------------------------------------------
 
-// The loop for one size and method, so that the pass is unrolled in place.
+// The loop for one size and pass, so that the pass is unrolled in place.
 // It runs on local copies: nothing can alias them, so the compiler keeps X in
-// registers from pass to pass instead of storing and reloading it.
-template <int N, int Method>
-IterationResult passLoop(const Matrix A, const Vector B, Vector X, double bound,
-                         Progress* progress) {
+// registers from pass to pass instead of storing and reloading it. Always
+// inlined, so that it is compiled for the instruction set of its caller.
+template <int N, int Method, PassFunction Pass>
+[[gnu::always_inline]] inline IterationResult loopBody(const Matrix A, const Vector B, Vector X,
+                                                       double bound, Progress* progress) {
   Matrix m;
   Vector b, x;
   passMatrix(A, N, Method, m);
@@ -74,8 +75,7 @@ IterationResult passLoop(const Matrix A, const Vector B, Vector X, double bound,
   Ending ending;
   for (;;) {
     passes++;
-    const double sum = Method == kSimpleIteration ? simplePass<N>(m, b, x) : seidelPass<N>(m, b, x);
-    const double d = std::sqrt(sum);
+    const double d = std::sqrt(Pass(m, b, x));  // d = |X_k - X_{k-1}|
     if (!(bound <= d)) {  // d < bound, or unordered: bound is never NaN, so d is
       ending = std::isnan(d) ? Ending::Overflowed : Ending::Converged;
       break;
@@ -96,13 +96,36 @@ IterationResult passLoop(const Matrix A, const Vector B, Vector X, double bound,
   return {passes, ending};
 }
 
+template <int N, int Method>
+IterationResult passLoop(const Matrix A, const Vector B, Vector X, double bound,
+                         Progress* progress) {
+  constexpr PassFunction pass = Method == kSimpleIteration ? &simplePass<N> : &seidelPass<N>;
+  return loopBody<N, Method, pass>(A, B, X, bound, progress);
+}
+
+#if defined(ITERSOLVE_HAS_AVX)
+// The whole loop is compiled for AVX, so the wide pass is inlined into it.
+template <int N>
+__attribute__((target("avx"))) IterationResult simpleLoopAvx(const Matrix A, const Vector B,
+                                                             Vector X, double bound,
+                                                             Progress* progress) {
+  return loopBody<N, kSimpleIteration, &simplePassAvx<N>>(A, B, X, bound, progress);
+}
+#endif
+
 using Loop = IterationResult (*)(const Matrix, const Vector, Vector, double, Progress*);
 
 template <std::size_t... Sizes>
-Loop pickLoop(int method, int N, std::index_sequence<Sizes...>) {
+Loop pickLoop(int method, int N, PassSet set, std::index_sequence<Sizes...>) {
   constexpr Loop simple[] = {&passLoop<static_cast<int>(Sizes), kSimpleIteration>...};
   constexpr Loop seidel[] = {&passLoop<static_cast<int>(Sizes), kSeidelIteration>...};
   const int size = N < 0 ? 0 : N;  // no rows: every loop is empty, as for 0
+#if defined(ITERSOLVE_HAS_AVX)
+  constexpr Loop simpleAvx[] = {&simpleLoopAvx<static_cast<int>(Sizes)>...};
+  if (set == PassSet::Avx && method == kSimpleIteration && size >= kAvxRows) return simpleAvx[size];
+#else
+  (void)set;
+#endif
   return method == kSimpleIteration ? simple[size] : seidel[size];
 }
 
@@ -110,8 +133,13 @@ Loop pickLoop(int method, int N, std::index_sequence<Sizes...>) {
 
 IterationResult iterate(const Matrix A, const Vector B, int N, double eps, double q, int method,
                         Vector X, Progress* progress) {
+  return iterateWith(bestPassSet(), A, B, N, eps, q, method, X, progress);
+}
+
+IterationResult iterateWith(PassSet set, const Matrix A, const Vector B, int N, double eps,
+                            double q, int method, Vector X, Progress* progress) {
   // q never changes, so the bound is formed once, in the order (1 - q) * eps / q.
   const double bound = ((1 - q) * eps) / q;
-  Loop loop = pickLoop(method, N, std::make_index_sequence<kCapacity + 1>());
+  Loop loop = pickLoop(method, N, set, std::make_index_sequence<kCapacity + 1>());
   return loop(A, B, X, bound, progress);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "itersolve.h"
+#include "passes.h"
 #include "progress.h"
 
 enum class Ending {
@@ -22,5 +23,10 @@ struct IterationResult {
 // end at an exact repeat of X (found by Brent's method), as no later pass
 // could meet the rule; at a d that is NaN; and at an interrupt, looked for
 // every kProgressStride passes. progress may be null.
+// The passes are those of the fastest set this CPU runs (bestPassSet).
 IterationResult iterate(const Matrix A, const Vector B, int N, double eps, double q, int method,
                         Vector X, Progress* progress);
+
+// The same with the passes of a given set, which the CPU must run.
+IterationResult iterateWith(PassSet set, const Matrix A, const Vector B, int N, double eps,
+                            double q, int method, Vector X, Progress* progress);

@@ -40,6 +40,58 @@ inline double simplePass(const Matrix AT, const Vector B, Vector X) {
   return sum;
 }
 
+#if defined(__x86_64__)
+// The same pass, four rows to a 256-bit AVX register: a pass is the chain of
+// N additions of a row, and wider registers halve the work around it. Rows
+// beyond the fours go as a pair and then alone, so no lane reads past N.
+// Only AVX is enabled here, never FMA, so each lane still rounds its product
+// and its sum apart. Callers check the CPU (passSetRuns) before calling it.
+#define ITERSOLVE_HAS_AVX 1
+
+// Below four rows nothing fills a register: the AVX set keeps the SSE2 pass.
+inline constexpr int kAvxRows = 4;
+
+template <int N>
+__attribute__((target("avx"))) inline double simplePassAvx(const Matrix AT, const Vector B,
+                                                           Vector X) {
+  typedef double Quad __attribute__((vector_size(32)));
+  typedef double Pair __attribute__((vector_size(16)));
+  constexpr int kQuads = N / 4;
+  constexpr bool kPair = N % 4 >= 2;
+  constexpr bool kSingle = N % 2 == 1;
+  constexpr int kPairRow = 4 * kQuads;
+  Quad Y[kQuads > 0 ? kQuads : 1];
+  Pair pair = {0, 0};
+  double last = kSingle ? B[N - 1] : 0;
+  for (int q = 0; q < kQuads; q++) __builtin_memcpy(&Y[q], &B[4 * q], sizeof(Quad));
+  if (kPair) __builtin_memcpy(&pair, &B[kPairRow], sizeof(Pair));
+  for (int j = 0; j < N; j++) {
+    const double x = X[j];
+    const Quad xxxx = {x, x, x, x};
+    for (int q = 0; q < kQuads; q++) {
+      Quad a;
+      __builtin_memcpy(&a, &AT[j][4 * q], sizeof(Quad));
+      Y[q] = a * xxxx + Y[q];
+    }
+    if (kPair) {
+      Pair a;
+      __builtin_memcpy(&a, &AT[j][kPairRow], sizeof(Pair));
+      const Pair xx = {x, x};
+      pair = a * xx + pair;
+    }
+    if (kSingle) last = AT[j][N - 1] * x + last;
+  }
+  double sum = 0;
+  for (int i = 0; i < N; i++) {
+    const double y = i < kPairRow ? Y[i / 4][i % 4] : kPair && i < kPairRow + 2 ? pair[i - kPairRow] : last;
+    const double change = X[i] - y;
+    sum = change * change + sum;
+    X[i] = y;
+  }
+  return sum;
+}
+#endif
+
 // Seidel iteration in place: row i uses this pass's X[j] for j < i. Its chain
 // of dependent additions is the whole cost, so nothing else is in the loop.
 template <int N>
@@ -62,6 +114,21 @@ inline double seidelPass(const Matrix A, const Vector B, Vector X) {
 // A itself for Seidel. Only the leading N x N block is written.
 void passMatrix(const Matrix A, int N, int method, Matrix M);
 
+// ---- Pass sets -------------------------------------------------------------
+// Every set gives the same bits; they differ only in the registers they use.
+
+enum class PassSet {
+  Baseline,  // SSE2 pairs on x86-64, the compiler's choice elsewhere
+  Avx,       // x86-64 with AVX: simple iteration four rows wide from N = 4 on;
+             // Seidel, whose chain crosses the rows, as in Baseline
+};
+
+// True when this CPU (and its operating system) can run the set.
+bool passSetRuns(PassSet set);
+
+// The fastest set this CPU runs, chosen once per run.
+PassSet bestPassSet();
+
 // One pass for a size known only at run time; M comes from passMatrix.
 using PassFunction = double (*)(const Matrix M, const Vector B, Vector X);
-PassFunction passFor(int method, int N);
+PassFunction passFor(int method, int N, PassSet set);

@@ -35,16 +35,18 @@ inline double referenceBound(const Matrix A, int N, double eps) {
   return ((1 - euclideanNorm(A, N, N)) * eps) / euclideanNorm(A, N, N);
 }
 
-// X = B, then passes while bound <= d; returns the passes made.
+// X = B, then passes while bound <= d; returns the passes made. The bound is
+// formed anew every pass, as first written, or once (a fair plain loop).
 inline PassCount referenceIterate(const Matrix A, const Vector B, int N, double eps, int method,
-                                  Vector X) {
+                                  Vector X, bool boundOnce = false) {
   for (int i = 0; i < N; i++) X[i] = B[i];
+  const double once = referenceBound(A, N, eps);
   PassCount passes = 0;
   double d = 0;
   do {
     passes++;
     d = std::sqrt(referencePass(A, B, X, N, method));
-  } while (referenceBound(A, N, eps) <= d);
+  } while ((boundOnce ? once : referenceBound(A, N, eps)) <= d);
   return passes;
 }
 
