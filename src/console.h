@@ -1,18 +1,18 @@
 // console.h: the one boundary where the program's texts and numbers meet the terminal.
 #pragma once
 
-#include <iosfwd>
-
 #include "itersolve.h"
 
 // ---- Standard output -------------------------------------------------------
 // Every write is checked. The first one that fails is reported on standard
 // error ("Ошибка вывода: " and the system's reason); later ones are dropped.
 
-// A text in the locale's character set, or in Windows-1251 when that set
-// cannot hold Cyrillic letters (the C locale among them).
+// A text in the terminal's character set: the locale's on POSIX systems, or
+// Windows-1251 when that set cannot hold Cyrillic letters (the C locale among
+// them); UTF-16 on a Windows console, Windows-1251 where Windows redirects.
 void writeText(const char* text);
-// Numbers in the classic format, whatever the locale: 6 significant digits.
+// Numbers as formatted stream output writes them in its default state (six
+// significant digits for reals), with a full stop whatever the locale.
 void writeInteger(PassCount value);
 void writeReal(double value);
 // Ends the line and flushes it, so that a transcript never lags behind.
@@ -27,7 +27,22 @@ bool outputFailed();
 // ---- Standard error --------------------------------------------------------
 // Messages and the progress line; a failure here has nowhere to be reported.
 
-// A text converted as for standard output.
-void writeText(std::ostream& out, const char* text);
 // A text, a line end and a flush.
 void writeErrorLine(const char* text);
+
+// True when standard error is a terminal (on Windows, a console).
+bool errorIsTerminal();
+// The terminal's width in columns; 0 when it cannot be told.
+int errorColumns();
+// Shows one line of UTF-8 text in place of the last one drawn.
+void drawStatusLine(const char* text);
+// Erases the line drawn last, leaving the cursor at its start.
+void eraseStatusLine();
+
+// ---- Formatting ------------------------------------------------------------
+
+// The characters writeInteger and writeReal write, NUL-terminated; returns
+// their count. digits must hold kNumberCapacity bytes.
+inline constexpr int kNumberCapacity = 32;
+int formatInteger(PassCount value, char* digits);
+int formatReal(double value, char* digits);

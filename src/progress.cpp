@@ -1,12 +1,7 @@
 // progress.cpp: drawing and erasing the progress line on standard error.
 #include "progress.h"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
-
-#include <charconv>
 #include <cstring>
-#include <iostream>
 
 #include "console.h"
 
@@ -16,9 +11,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto kQuietTime = std::chrono::seconds(1);
 constexpr auto kRedrawTime = std::chrono::milliseconds(250);
-
-// Carriage return, then erase to the end of the line.
-constexpr const char* kEraseLine = "\r\x1b[K";
 
 // ---- Composing the line ----------------------------------------------------
 
@@ -37,26 +29,17 @@ void append(Line* line, const char* text) {
   line->text[line->length] = '\0';
 }
 
-// Numbers as the report's stream writes them (six significant digits), and
-// with the full stop whatever the C library's locale says.
+// Numbers as the report writes them.
 void appendInteger(Line* line, PassCount value) {
-  char digits[32];
-  *std::to_chars(digits, digits + sizeof digits - 1, value).ptr = '\0';
+  char digits[kNumberCapacity];
+  formatInteger(value, digits);
   append(line, digits);
 }
 
 void appendReal(Line* line, double value) {
-  char digits[32];
-  *std::to_chars(digits, digits + sizeof digits - 1, value, std::chars_format::general, 6).ptr = '\0';
+  char digits[kNumberCapacity];
+  formatReal(value, digits);
   append(line, digits);
-}
-
-// Columns left for the line: one less than the terminal's width, so that it
-// never wraps and the erase clears all of it; no limit when the width is unknown.
-int lineColumns() {
-  winsize size = {};
-  if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) return kProgressLineCapacity;
-  return size.ws_col - 1;
 }
 
 }  // namespace
@@ -91,17 +74,17 @@ void progressTick(Progress* progress, PassCount passes, double change, double bo
   appendReal(&line, change);
   append(&line, kTextProgressBound);
   appendReal(&line, bound);
-  cutToColumns(line.text, lineColumns());
-  std::cerr << kEraseLine;
-  writeText(std::cerr, line.text);
-  std::cerr.flush();
+  // One column short of the width, so that the line never wraps and the
+  // erase clears all of it.
+  const int width = errorColumns();
+  if (width > 1) cutToColumns(line.text, width - 1);
+  drawStatusLine(line.text);
   progress->shown = true;
   progress->drawn = now;
 }
 
 void progressClear(Progress* progress) {
   if (!progress->shown) return;
-  std::cerr << kEraseLine;
-  std::cerr.flush();
+  eraseStatusLine();
   progress->shown = false;
 }

@@ -1,8 +1,6 @@
 // solver.cpp: the convergence test, the method re-prompt, the passes' ending and the report.
 #include "solver.h"
 
-#include <unistd.h>
-
 #include "console.h"
 #include "input.h"
 #include "interrupt.h"
@@ -69,7 +67,7 @@ int solveSystem(const Matrix A, const Vector B, int N, double eps, int method) {
   }
   Vector X;
   Progress progress;
-  progressStart(&progress, isatty(STDERR_FILENO) == 1);
+  progressStart(&progress, errorIsTerminal());
   SavedActions actions;
   interruptsCatch(&actions);
   const IterationResult result = iterate(A, B, N, eps, q, method, X, &progress);

@@ -1,4 +1,4 @@
-// interrupt.cpp: the signal handlers of the passes, and ending by the signal afterwards.
+// interrupt_posix.cpp: the POSIX signal handlers of the passes, and ending by the signal afterwards.
 #include "interrupt.h"
 
 namespace {

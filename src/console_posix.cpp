@@ -1,0 +1,121 @@
+// console_posix.cpp: the POSIX half of the console: iconv to the locale's character set, ANSI erase.
+#include <iconv.h>
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+
+#include "console.h"
+#include "console_platform.h"
+
+namespace {
+
+// ---- Choosing the character set --------------------------------------------
+
+// Every Russian letter: a set that converts all of them can show every text.
+constexpr const char* kCyrillicAlphabet =
+    "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя";
+
+// The bytes stored before the console followed the terminal; the C locale and
+// sets without Cyrillic keep getting them, so old pipelines see no change.
+constexpr const char* kFallbackCharset = "CP1251";
+
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
+
+// True when cd converts the whole alphabet; leaves cd in its initial state.
+bool holdsCyrillic(iconv_t cd) {
+  char* in = const_cast<char*>(kCyrillicAlphabet);
+  size_t inLeft = std::strlen(kCyrillicAlphabet);
+  char buffer[512];
+  char* out = buffer;
+  size_t outLeft = sizeof buffer;
+  bool ok = iconv(cd, &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1) && inLeft == 0;
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  return ok;
+}
+
+// Opens a UTF-8 converter to the locale's set, else to the fallback set;
+// kNoConverter when iconv knows neither.
+iconv_t openConverter() {
+  iconv_t cd = iconv_open(nl_langinfo(CODESET), "UTF-8");
+  if (cd != kNoConverter) {
+    if (holdsCyrillic(cd)) return cd;
+    iconv_close(cd);
+  }
+  return iconv_open(kFallbackCharset, "UTF-8");
+}
+
+// The converter of the run, opened at the first text, after the dialogue has
+// set the locale; the only state the console keeps. It lives to the end of
+// the process, as the locale does.
+iconv_t converter() {
+  static const iconv_t cd = openConverter();
+  return cd;
+}
+
+std::ostream& streamOf(Stream stream) { return stream == Stream::Output ? std::cout : std::cerr; }
+
+// Carriage return, then erase to the end of the line.
+constexpr const char* kEraseLine = "\r\x1b[K";
+
+}  // namespace
+
+// ---- Writing ---------------------------------------------------------------
+
+void platformText(Stream stream, const char* text) {
+  std::ostream& out = streamOf(stream);
+  char* in = const_cast<char*>(text);
+  size_t inLeft = std::strlen(text);
+  iconv_t cd = converter();
+  if (cd == kNoConverter) {  // no conversion available: the text still shows
+    out.write(in, static_cast<std::streamsize>(inLeft));
+    return;
+  }
+  while (inLeft > 0) {
+    char buffer[256];
+    char* converted = buffer;
+    size_t room = sizeof buffer;
+    size_t result = iconv(cd, &in, &inLeft, &converted, &room);
+    out.write(buffer, converted - buffer);
+    if (result == static_cast<size_t>(-1) && errno != E2BIG) {
+      out.write(in, static_cast<std::streamsize>(inLeft));  // never drop a byte
+      break;
+    }
+  }
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);  // the next text starts afresh
+}
+
+void platformBytes(Stream stream, const char* bytes, std::size_t size) {
+  streamOf(stream).write(bytes, static_cast<std::streamsize>(size));
+}
+
+void platformFlush(Stream stream) { streamOf(stream).flush(); }
+
+bool platformOutputGood() { return static_cast<bool>(std::cout); }
+
+// Already in the locale's character set.
+const char* platformFailureReason() { return std::strerror(errno); }
+
+// ---- The status line on standard error -------------------------------------
+
+bool errorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
+
+int errorColumns() {
+  winsize size = {};
+  if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0) return 0;
+  return size.ws_col;
+}
+
+void drawStatusLine(const char* text) {
+  std::cerr << kEraseLine;
+  platformText(Stream::Error, text);
+  std::cerr.flush();
+}
+
+void eraseStatusLine() {
+  std::cerr << kEraseLine;
+  std::cerr.flush();
+}
