@@ -1,21 +1,25 @@
-// run_program.cpp: spawning the binary on memory files, and character-set conversion.
+// run_program.cpp: spawning the binary on temporary files, and character-set conversion.
 #include "run_program.h"
 
 #include <fcntl.h>
 #include <iconv.h>
 #include <spawn.h>
-#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <stdexcept>
 
 extern char** environ;
 
+// An unlinked temporary file: memfd_create is Linux's alone.
 int memoryFile(const char* name, const std::string& content) {
-  int fd = memfd_create(name, 0);
-  if (fd < 0) throw std::runtime_error("memfd_create failed");
+  const char* folder = std::getenv("TMPDIR");
+  std::string path = std::string(folder && *folder ? folder : "/tmp") + "/itersolve-" + name + "-XXXXXX";
+  int fd = mkstemp(path.data());
+  if (fd < 0) throw std::runtime_error("cannot make a temporary file");
+  unlink(path.c_str());
   if (!content.empty() && write(fd, content.data(), content.size()) != static_cast<ssize_t>(content.size()))
     throw std::runtime_error("cannot write the input");
   lseek(fd, 0, SEEK_SET);

@@ -30,7 +30,7 @@ int spawnOnTerminal(const std::string& binary, const std::vector<std::string>& s
 // normally, in which case signal (if given) gets the signal that ended it.
 int waitProgram(int pid, int* signal = nullptr);
 
-// A memory file holding content, positioned at its start.
+// A temporary file holding content, positioned at its start.
 int memoryFile(const char* name, const std::string& content);
 // Everything in fd from its start; closes it.
 std::string readAll(int fd);
