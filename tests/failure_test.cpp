@@ -16,9 +16,11 @@
 
 namespace {
 
-// C.UTF-8 has no translations: the system's reason comes in English.
-const std::vector<std::string> kSettings = {"LC_ALL=C.UTF-8",
-                                            std::string("LOCPATH=") + ITERSOLVE_LOCALES};
+// The C locale, found everywhere: the texts in Windows-1251, the system's
+// reasons in English.
+const std::vector<std::string> kSettings = {"LC_ALL=C"};
+
+std::string inC(const std::string& text) { return fromUtf8(text, "CP1251"); }
 
 const std::string kSystem = "2\n0.001\n0.1 0.4 0.1 0.2\n1 1\n2\n";
 
@@ -60,7 +62,7 @@ TEST(OutputFailure, SaidOnStandardErrorWithStatusOne) {
     close(in);
     if (out >= 0) close(out);
     EXPECT_EQ(waitProgram(pid), 1);
-    EXPECT_EQ(readAll(err), std::string("Ошибка вывода: ") + std::strerror(sink.errorNumber) + "\n");
+    EXPECT_EQ(readAll(err), inC("Ошибка вывода: ") + std::strerror(sink.errorNumber) + "\n");
   }
   sigaction(SIGPIPE, &saved, nullptr);
 }
@@ -90,7 +92,7 @@ TEST(Interrupt, TerminatedRunWithOutputToAPipeStillReports) {
   close(ends[1]);
   std::string output;
   // The method's two line ends come just before the passes start.
-  ASSERT_TRUE(readUntil(ends[0], "2. Метод Зейделя\n\n\n\n", &output));
+  ASSERT_TRUE(readUntil(ends[0], inC("2. Метод Зейделя\n\n\n\n"), &output));
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   kill(pid, SIGTERM);
   readUntil(ends[0], "\x01", &output);  // to the end of the pipe
@@ -98,10 +100,9 @@ TEST(Interrupt, TerminatedRunWithOutputToAPipeStillReports) {
   int signal = 0;
   waitProgram(pid, &signal);
   EXPECT_EQ(signal, SIGTERM);
-  EXPECT_NE(output.find("\n\n\nТочность не достигнута: счёт прерван.\nРешение системы:\n\nX0 = "),
-            std::string::npos)
-      << output;
-  EXPECT_NE(output.find("Третья норма матрицы A: 1\n\n\n"), std::string::npos) << output;
+  EXPECT_NE(output.find(inC("\n\n\nТочность не достигнута: счёт прерван.\nРешение системы:\n\nX0 = ")),
+            std::string::npos);
+  EXPECT_NE(output.find(inC("Третья норма матрицы A: 1\n\n\n")), std::string::npos);
   EXPECT_EQ(readAll(err), "");
 }
 

@@ -1,5 +1,6 @@
 // golden_test.cpp: every golden transcript, run by the real binary under each
-// console character set and compared byte for byte.
+// console character set and compared byte for byte. Under ITERSOLVE_TARGET the
+// binary is another build's (see run_program.h).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@ struct Console {
 // Russian locales also carry a decimal comma, which must not reach the numbers.
 const Console kConsoles[] = {
     {"C", "CP1251"},
+#if defined(__GLIBC__)  // compiled with localedef for the test
     {"C.UTF-8", "UTF-8"},
     {"en_US.UTF-8", "UTF-8"},
     {"ru_RU.UTF-8", "UTF-8"},
@@ -29,6 +31,7 @@ const Console kConsoles[] = {
     {"ru_RU.KOI8-R", "KOI8-R"},
     {"ru_RU.IBM866", "IBM866"},
     {"ru_RU.ISO-8859-5", "ISO-8859-5"},
+#endif
 };
 
 std::vector<std::string> goldenFiles() {
@@ -53,12 +56,13 @@ TEST_P(Golden, OutputMatchesByteForByte) {
     ASSERT_TRUE(std::filesystem::exists(compiled / "LC_CTYPE")) << compiled << " is missing";
   }
 
-  ProgramRun run = runProgram(ITERSOLVE_BINARY, transcript.input,
+  const Target target = programUnderTest(ITERSOLVE_BINARY);
+  ProgramRun run = runProgram(target.command, transcript.input,
                               {std::string("LC_ALL=") + console.locale,
                                std::string("LOCPATH=") + ITERSOLVE_LOCALES});
   SCOPED_TRACE(transcript.about);
-  EXPECT_EQ(run.output, fromUtf8(transcript.output, console.charset));
-  EXPECT_EQ(run.error, fromUtf8(transcript.error, console.charset));
+  EXPECT_EQ(run.output, expectedText(target, transcript.output, console.charset));
+  EXPECT_EQ(run.error, expectedText(target, transcript.error, console.charset));
   EXPECT_EQ(run.status, transcript.status);
 }
 

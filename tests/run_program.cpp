@@ -51,23 +51,38 @@ std::vector<std::string> environmentFor(const std::vector<std::string>& settings
   return environment;
 }
 
-int spawn(const std::string& binary, const std::vector<std::string>& settings,
+std::vector<std::string> wordsOf(const std::string& command) {
+  std::vector<std::string> words;
+  size_t at = 0;
+  while (at < command.size()) {
+    size_t end = command.find(' ', at);
+    if (end == std::string::npos) end = command.size();
+    if (end > at) words.push_back(command.substr(at, end - at));
+    at = end + 1;
+  }
+  return words;
+}
+
+int spawn(const std::string& command, const std::vector<std::string>& settings,
           const posix_spawn_file_actions_t* actions, const posix_spawnattr_t* attributes) {
   std::vector<std::string> environment = environmentFor(settings);
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
-  std::string program = binary;
-  char* argv[] = {program.data(), nullptr};
+  std::vector<std::string> words = wordsOf(command);
+  if (words.empty()) throw std::runtime_error("no command to start");
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
   pid_t pid = 0;
-  if (posix_spawn(&pid, binary.c_str(), actions, attributes, argv, envp.data()) != 0)
-    throw std::runtime_error("cannot start " + binary);
+  if (posix_spawnp(&pid, argv[0], actions, attributes, argv.data(), envp.data()) != 0)
+    throw std::runtime_error("cannot start " + command);
   return pid;
 }
 
 }  // namespace
 
-int spawnProgram(const std::string& binary, const std::vector<std::string>& settings, int in,
+int spawnProgram(const std::string& command, const std::vector<std::string>& settings, int in,
                  int out, int err) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -76,12 +91,12 @@ int spawnProgram(const std::string& binary, const std::vector<std::string>& sett
     if (descriptors[target] < 0) posix_spawn_file_actions_addclose(&actions, target);
     else posix_spawn_file_actions_adddup2(&actions, descriptors[target], target);
   }
-  int pid = spawn(binary, settings, &actions, nullptr);
+  int pid = spawn(command, settings, &actions, nullptr);
   posix_spawn_file_actions_destroy(&actions);
   return pid;
 }
 
-int spawnOnTerminal(const std::string& binary, const std::vector<std::string>& settings,
+int spawnOnTerminal(const std::string& command, const std::vector<std::string>& settings,
                     const std::string& terminal) {
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
@@ -93,7 +108,7 @@ int spawnOnTerminal(const std::string& binary, const std::vector<std::string>& s
   posix_spawn_file_actions_addopen(&actions, 0, terminal.c_str(), O_RDWR, 0);
   posix_spawn_file_actions_adddup2(&actions, 0, 1);
   posix_spawn_file_actions_adddup2(&actions, 0, 2);
-  int pid = spawn(binary, settings, &actions, &attributes);
+  int pid = spawn(command, settings, &actions, &attributes);
   posix_spawn_file_actions_destroy(&actions);
   posix_spawnattr_destroy(&attributes);
   return pid;
@@ -107,10 +122,10 @@ int waitProgram(int pid, int* signal) {
   return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
 }
 
-ProgramRun runProgram(const std::string& binary, const std::string& input,
+ProgramRun runProgram(const std::string& command, const std::string& input,
                       const std::vector<std::string>& settings) {
   int in = memoryFile("stdin", input), out = memoryFile("stdout", ""), err = memoryFile("stderr", "");
-  int pid = spawnProgram(binary, settings, in, out, err);
+  int pid = spawnProgram(command, settings, in, out, err);
   close(in);
   ProgramRun run;
   run.status = waitProgram(pid);
@@ -132,4 +147,29 @@ std::string fromUtf8(const std::string& text, const std::string& charset) {
   if (done == static_cast<size_t>(-1)) throw std::runtime_error("text not in " + charset);
   result.resize(result.size() - outLeft);
   return result;
+}
+
+// ---- The build under test --------------------------------------------------
+
+Target programUnderTest(const std::string& binary) {
+  Target target;
+  target.command = binary;
+  const char* named = std::getenv("ITERSOLVE_TARGET");
+  if (!named || !*named) return target;
+  const std::string entry = named;
+  const size_t bar = entry.find('|');
+  if (bar == std::string::npos) throw std::runtime_error("ITERSOLVE_TARGET is not STYLE|COMMAND");
+  target.windows = entry.substr(0, bar) == "windows";
+  target.command = entry.substr(bar + 1);
+  return target;
+}
+
+std::string expectedText(const Target& target, const std::string& text, const std::string& charset) {
+  if (!target.windows) return fromUtf8(text, charset);
+  std::string crlf;
+  for (char c : fromUtf8(text, "CP1251")) {
+    if (c == '\n') crlf += '\r';
+    crlf += c;
+  }
+  return crlf;
 }

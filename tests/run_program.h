@@ -10,20 +10,23 @@ struct ProgramRun {
   int status = -1;     // exit status; -1 when it did not exit normally
 };
 
-// Runs binary with input as standard input, in the test's environment less
+// A command is a program and its arguments, separated by spaces: the binary
+// itself, or an emulator and then the binary. The program is found on PATH.
+
+// Runs command with input as standard input, in the test's environment less
 // its locale variables, plus settings ("NAME=value").
-ProgramRun runProgram(const std::string& binary, const std::string& input,
+ProgramRun runProgram(const std::string& command, const std::string& input,
                       const std::vector<std::string>& settings);
 
 // Starts binary on the given descriptors (a negative one is left closed),
 // with the environment runProgram gives it; returns its process id.
-int spawnProgram(const std::string& binary, const std::vector<std::string>& settings, int in,
+int spawnProgram(const std::string& command, const std::vector<std::string>& settings, int in,
                  int out, int err);
 
 // Starts binary in a session of its own whose controlling terminal is the
 // pseudo-terminal at terminal, on all three standard descriptors, as a shell
 // starts it: Ctrl-C typed there reaches it as SIGINT.
-int spawnOnTerminal(const std::string& binary, const std::vector<std::string>& settings,
+int spawnOnTerminal(const std::string& command, const std::vector<std::string>& settings,
                     const std::string& terminal);
 
 // Waits for the process; its exit status, or -1 when it did not exit
@@ -37,3 +40,17 @@ std::string readAll(int fd);
 
 // Converts UTF-8 text to charset with iconv; throws when it cannot.
 std::string fromUtf8(const std::string& text, const std::string& charset);
+
+// ---- The build under test --------------------------------------------------
+
+struct Target {
+  std::string command;
+  bool windows = false;  // a Windows exe: Windows-1251 and CRLF wherever its output is redirected
+};
+
+// This build's binary, or the build that ITERSOLVE_TARGET names as
+// "STYLE|COMMAND" (STYLE "posix" or "windows").
+Target programUnderTest(const std::string& binary);
+
+// What target writes for a UTF-8 text that this build writes in charset.
+std::string expectedText(const Target& target, const std::string& text, const std::string& charset);
