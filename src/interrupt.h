@@ -1,6 +1,12 @@
-// interrupt.h: SIGINT and SIGTERM during the passes end them with a report instead of killing the run.
+// interrupt.h: SIGINT and SIGTERM (Ctrl+C and Ctrl+Break on Windows) during the passes end them with a report.
 #pragma once
 
+#if defined(_WIN32)
+// Whether the console control handler was put in place.
+struct SavedActions {
+  bool caught;
+};
+#else
 #include <signal.h>
 
 // The actions the two signals had before the passes, put back after them.
@@ -8,10 +14,12 @@ struct SavedActions {
   struct sigaction interrupt;
   struct sigaction terminate;
 };
+#endif
 
-// From here until interruptsRelease, the first SIGINT or SIGTERM only sets a
-// flag that the passes look at; a second one ends the program at once. A
-// signal the program was started with ignored stays ignored.
+// From here until interruptsRelease, the first SIGINT or SIGTERM (on Windows,
+// Ctrl+C or Ctrl+Break) only sets a flag that the passes look at; a second one
+// ends the program at once. A signal the program was started with ignored
+// stays ignored.
 void interruptsCatch(SavedActions* saved);
 
 // The signal that asked the passes to stop, or 0.

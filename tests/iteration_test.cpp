@@ -88,6 +88,8 @@ TEST(Iterate, OverflowEndsAsOverflowed) {
 }
 
 // A signal caught during the passes ends them at the next look at the clock.
+// (Windows has no signal to raise here; its Ctrl+C is met on Wine's console.)
+#if !defined(_WIN32)
 TEST(Iterate, SignalEndsAsInterrupted) {
   Matrix A = {{0.999999999999}};
   Vector B = {1};
@@ -101,6 +103,7 @@ TEST(Iterate, SignalEndsAsInterrupted) {
   EXPECT_EQ(result.ending, Ending::Interrupted);
   EXPECT_EQ(result.passes, kProgressStride);
 }
+#endif
 
 // q = 0: the bound is infinite and one pass settles it.
 TEST(Iterate, ZeroMatrixTakesOnePass) {

@@ -1,0 +1,143 @@
+// wine_console_test.cpp: the Windows exe in a console, as a Windows user
+// meets it: Wine's console on a pseudo-terminal shows its texts, drawn with
+// the console's own calls, as correct Cyrillic; Ctrl+C ends a long run with
+// its report.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "run_program.h"
+#include "transcript.h"
+
+namespace {
+
+const std::vector<std::string> kSettings = {"LC_ALL=C.UTF-8",
+                                            std::string("LOCPATH=") + ITERSOLVE_LOCALES};
+
+// What a terminal shows for the bytes Wine's console writes: cursor-forward
+// moves over blank cells, carriage returns and other controls leave no mark.
+std::string render(const std::string& bytes) {
+  std::string screen;
+  for (size_t i = 0; i < bytes.size(); i++) {
+    if (bytes[i] == '\r') continue;
+    if (bytes[i] != '\x1b' || i + 1 >= bytes.size() || bytes[i + 1] != '[') {
+      screen += bytes[i];
+      continue;
+    }
+    size_t end = i + 2;
+    while (end < bytes.size() && !(bytes[end] >= '@' && bytes[end] <= '~')) end++;
+    if (end < bytes.size() && bytes[end] == 'C') {
+      const std::string count = bytes.substr(i + 2, end - i - 2);
+      screen.append(count.empty() ? 1 : std::stoi(count), ' ');
+    }
+    i = end;
+  }
+  return screen;
+}
+
+struct Console {
+  int master = -1;
+  int pid = -1;
+  std::string bytes;
+};
+
+Console startConsole() {
+  Console console;
+  int slave = -1;
+  char name[256];
+  winsize size = {};
+  size.ws_row = 50;
+  size.ws_col = 100;
+  if (openpty(&console.master, &slave, name, nullptr, &size) != 0) return console;
+  console.pid = spawnOnTerminal(programUnderTest(ITERSOLVE_BINARY).command, kSettings, name);
+  close(slave);
+  return console;
+}
+
+// Reads what the console shows until text appears; false when the console
+// closes first or a minute passes.
+bool readUntil(Console* console, const std::string& text) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (render(console->bytes).find(text) == std::string::npos) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    pollfd ready = {console->master, POLLIN, 0};
+    if (poll(&ready, 1, 100) <= 0) continue;
+    char buffer[4096];
+    ssize_t n = read(console->master, buffer, sizeof buffer);
+    if (n > 0) console->bytes.append(buffer, n);
+    else if (!(n < 0 && errno == EINTR)) return false;
+  }
+  return true;
+}
+
+// Keys go to Wine's console only once it has taken the terminal into raw
+// mode, as it does when the program first reads; typed earlier, the
+// terminal's own line editing would have them.
+void type(Console* console, const std::string& keys) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  termios mode;
+  while (tcgetattr(console->master, &mode) == 0 && (mode.c_lflag & ICANON) &&
+         std::chrono::steady_clock::now() < deadline)
+    usleep(10000);
+  if (write(console->master, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
+    ADD_FAILURE() << "cannot type " << keys;
+}
+
+// Ends the session: reads until the console closes, then waits for the
+// program, which a minute later is stopped for good.
+int finish(Console* console) {
+  if (readUntil(console, "\x01 never shown")) ADD_FAILURE() << "unreachable";
+  close(console->master);
+  kill(console->pid, SIGKILL);  // no effect on a program that has ended
+  return waitProgram(console->pid);
+}
+
+// A whole session typed at the console: the screen reads as the transcript.
+TEST(WineConsole, ShowsTheDialogueInCyrillic) {
+  Transcript transcript;
+  std::string problem;
+  ASSERT_TRUE(parseTranscript(readFile(ITERSOLVE_GOLDEN_DIR "/two_by_two_seidel.txt"), &transcript, &problem));
+  Console console = startConsole();
+  ASSERT_GE(console.pid, 0);
+  ASSERT_TRUE(readUntil(&console, "Введите размер квадратной матрицы:"));
+  std::string keys = transcript.input;
+  for (char& c : keys)
+    if (c == '\n') c = '\r';  // Enter
+  type(&console, keys);
+  EXPECT_EQ(finish(&console), 0);
+
+  // As a terminal shows it: each typed line after its prompt.
+  const std::string screen = render(console.bytes);
+  for (const char* line : {"Введите размер квадратной матрицы: 2\n", "Заполните матрицу А: \n",
+                           "A[1][1] = 0.2\n", "Ваша матрица А: \n", "0.1 0.4 \n", "В[2] = 1\n",
+                           "1. Метод Гаусса\n2. Метод Зейделя\n", "X0 = 1.764\nX1 = 1.47\n",
+                           "Число итераций: 5\n", "Третья норма матрицы A: 0.469042\n"})
+    EXPECT_NE(screen.find(line), std::string::npos) << line << " not on the screen:\n" << screen;
+}
+
+// Ctrl+C during the passes: the progress line goes, the report comes, and the
+// program ends with the status of a console program ended by Ctrl+C.
+TEST(WineConsole, CtrlCEndsAlongRunWithItsReport) {
+  Console console = startConsole();
+  ASSERT_GE(console.pid, 0);
+  ASSERT_TRUE(readUntil(&console, "Введите размер квадратной матрицы:"));
+  type(&console, "1\r0.1\r0.999999999999\r1\r1\r");
+  ASSERT_TRUE(readUntil(&console, "Итерации: "));
+  type(&console, "\x03");
+  ASSERT_TRUE(readUntil(&console, "Третья норма матрицы A: 1"));
+  EXPECT_EQ(finish(&console), 0xC000013A & 0xFF);  // STATUS_CONTROL_C_EXIT, as Wine reports it
+  const std::string screen = render(console.bytes);
+  EXPECT_NE(screen.find("Точность не достигнута: счёт прерван.\nРешение системы:\n"), std::string::npos)
+      << screen;
+}
+
+}  // namespace
