@@ -1,7 +1,7 @@
-// wine_console_test.cpp: the Windows exe in a console, as a Windows user
-// meets it: Wine's console on a pseudo-terminal shows its texts, drawn with
-// the console's own calls, as correct Cyrillic; Ctrl+C ends a long run with
-// its report.
+// windows_exe_test.cpp: the Windows exe as a Windows user meets it, under
+// Wine: on a console (Wine's, on a pseudo-terminal) its texts show as correct
+// Cyrillic and Ctrl+C ends a long run with its report; in piped input Ctrl+Z
+// ends the input.
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -138,6 +138,17 @@ TEST(WineConsole, CtrlCEndsAlongRunWithItsReport) {
   const std::string screen = render(console.bytes);
   EXPECT_NE(screen.find("Точность не достигнута: счёт прерван.\nРешение системы:\n"), std::string::npos)
       << screen;
+}
+
+// Ctrl+Z ends text input on Windows, in a pipe as at a console.
+TEST(WindowsInput, ControlZEndsInput) {
+  const Target target = programUnderTest(ITERSOLVE_BINARY);
+  const ProgramRun run = runProgram(target.command, "1 0.1\x1a 0.5 1 1\r\n", {"LC_ALL=C"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.error, expectedText(target, "Ввод данных прерван.\n", "CP1251"));
+  const std::string end = expectedText(target, "A[0][0] = \n", "CP1251");
+  ASSERT_GE(run.output.size(), end.size());
+  EXPECT_EQ(run.output.substr(run.output.size() - end.size()), end);
 }
 
 }  // namespace
