@@ -4,6 +4,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -56,6 +57,16 @@ iconv_t converter() {
   return cd;
 }
 
+// The one sign of the texts outside Cyrillic and ASCII; not every Cyrillic
+// set has it (Windows-1251 and ISO-8859-5 do not).
+constexpr const char* kAlmostEqual = "≈";
+
+// Bytes in the UTF-8 character that starts with lead.
+size_t utf8Length(char lead) {
+  const unsigned char c = static_cast<unsigned char>(lead);
+  return c < 0xC0 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+}
+
 std::ostream& streamOf(Stream stream) { return stream == Stream::Output ? std::cout : std::cerr; }
 
 // Carriage return, then erase to the end of the line.
@@ -80,7 +91,15 @@ void platformText(Stream stream, const char* text) {
     size_t room = sizeof buffer;
     size_t result = iconv(cd, &in, &inLeft, &converted, &room);
     out.write(buffer, converted - buffer);
-    if (result == static_cast<size_t>(-1) && errno != E2BIG) {
+    if (result == static_cast<size_t>(-1) && errno == EILSEQ) {
+      // A letter the set lacks: its look-alike, or its bytes as they are,
+      // so that nothing is dropped.
+      const size_t length = std::min(inLeft, utf8Length(*in));
+      if (std::strncmp(in, kAlmostEqual, length) == 0) out.put('~');
+      else out.write(in, static_cast<std::streamsize>(length));
+      in += length;
+      inLeft -= length;
+    } else if (result == static_cast<size_t>(-1) && errno != E2BIG) {
       out.write(in, static_cast<std::streamsize>(inLeft));  // never drop a byte
       break;
     }

@@ -55,6 +55,14 @@ bool cycleSeen(CycleCheck* check, const Vector X) {
 
 // ---- Pass loop -------------------------------------------------------------
 
+// max_i |X[i]|, for the progress line's estimate.
+template <int N>
+double largestMagnitude(const Vector X) {
+  double largest = 0;
+  for (int i = 0; i < N; i++) largest = std::fmax(largest, std::fabs(X[i]));
+  return largest;
+}
+
 // The loop for one size and pass, so that the pass is unrolled in place.
 // It runs on local copies: nothing can alias them, so the compiler keeps X in
 // registers from pass to pass instead of storing and reloading it. Always
@@ -90,7 +98,7 @@ template <int N, int Method, PassFunction Pass>
       ending = Ending::Interrupted;
       break;
     }
-    if (progress) progressTick(progress, passes, d, bound);
+    if (progress) progressTick(progress, passes, d, bound, largestMagnitude<N>(x));
   }
   for (int i = 0; i < N; i++) X[i] = x[i];
   return {passes, ending};
@@ -103,6 +111,8 @@ IterationResult passLoop(const Matrix A, const Vector B, Vector X, double bound,
   return loopBody<N, Method, pass>(A, B, X, bound, progress);
 }
 
+using Loop = IterationResult (*)(const Matrix, const Vector, Vector, double, Progress*);
+
 #if defined(ITERSOLVE_HAS_AVX)
 // The whole loop is compiled for AVX, so the wide pass is inlined into it.
 template <int N>
@@ -111,9 +121,13 @@ __attribute__((target("avx"))) IterationResult simpleLoopAvx(const Matrix A, con
                                                              Progress* progress) {
   return loopBody<N, kSimpleIteration, &simplePassAvx<N>>(A, B, X, bound, progress);
 }
-#endif
 
-using Loop = IterationResult (*)(const Matrix, const Vector, Vector, double, Progress*);
+template <int N>
+constexpr Loop simpleAvxLoopFor() {
+  if constexpr (N >= kAvxRows) return &simpleLoopAvx<N>;
+  else return &passLoop<N, kSimpleIteration>;
+}
+#endif
 
 template <std::size_t... Sizes>
 Loop pickLoop(int method, int N, PassSet set, std::index_sequence<Sizes...>) {
@@ -121,8 +135,8 @@ Loop pickLoop(int method, int N, PassSet set, std::index_sequence<Sizes...>) {
   constexpr Loop seidel[] = {&passLoop<static_cast<int>(Sizes), kSeidelIteration>...};
   const int size = N < 0 ? 0 : N;  // no rows: every loop is empty, as for 0
 #if defined(ITERSOLVE_HAS_AVX)
-  constexpr Loop simpleAvx[] = {&simpleLoopAvx<static_cast<int>(Sizes)>...};
-  if (set == PassSet::Avx && method == kSimpleIteration && size >= kAvxRows) return simpleAvx[size];
+  constexpr Loop simpleAvx[] = {simpleAvxLoopFor<static_cast<int>(Sizes)>()...};
+  if (set == PassSet::Avx && method == kSimpleIteration) return simpleAvx[size];
 #else
   (void)set;
 #endif

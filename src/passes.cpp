@@ -22,14 +22,22 @@ PassSet bestPassSet() { return passSetRuns(PassSet::Avx) ? PassSet::Avx : PassSe
 
 namespace {
 
+#if defined(ITERSOLVE_HAS_AVX)
+template <int N>
+constexpr PassFunction simpleAvxFor() {
+  if constexpr (N >= kAvxRows) return &simplePassAvx<N>;
+  else return &simplePass<N>;
+}
+#endif
+
 template <std::size_t... Sizes>
 PassFunction pick(int method, int N, PassSet set, std::index_sequence<Sizes...>) {
   constexpr PassFunction simple[] = {&simplePass<static_cast<int>(Sizes)>...};
   constexpr PassFunction seidel[] = {&seidelPass<static_cast<int>(Sizes)>...};
   const int size = N < 0 ? 0 : N;  // no rows: every loop is empty, as for 0
 #if defined(ITERSOLVE_HAS_AVX)
-  constexpr PassFunction simpleAvx[] = {&simplePassAvx<static_cast<int>(Sizes)>...};
-  if (set == PassSet::Avx && method == kSimpleIteration && size >= kAvxRows) return simpleAvx[size];
+  constexpr PassFunction simpleAvx[] = {simpleAvxFor<static_cast<int>(Sizes)>()...};
+  if (set == PassSet::Avx && method == kSimpleIteration) return simpleAvx[size];
 #else
   (void)set;
 #endif

@@ -54,13 +54,14 @@ inline constexpr int kAvxRows = 4;
 template <int N>
 __attribute__((target("avx"))) inline double simplePassAvx(const Matrix AT, const Vector B,
                                                            Vector X) {
+  static_assert(N >= kAvxRows, "below four rows the SSE2 pass serves");
   typedef double Quad __attribute__((vector_size(32)));
   typedef double Pair __attribute__((vector_size(16)));
   constexpr int kQuads = N / 4;
   constexpr bool kPair = N % 4 >= 2;
   constexpr bool kSingle = N % 2 == 1;
   constexpr int kPairRow = 4 * kQuads;
-  Quad Y[kQuads > 0 ? kQuads : 1];
+  Quad Y[kQuads];
   Pair pair = {0, 0};
   double last = kSingle ? B[N - 1] : 0;
   for (int q = 0; q < kQuads; q++) __builtin_memcpy(&Y[q], &B[4 * q], sizeof(Quad));

@@ -1,6 +1,7 @@
 // progress.cpp: drawing and erasing the progress line on standard error.
 #include "progress.h"
 
+#include <charconv>
 #include <cstring>
 
 #include "console.h"
@@ -29,16 +30,16 @@ void append(Line* line, const char* text) {
   line->text[line->length] = '\0';
 }
 
-// Numbers as the report writes them.
-void appendInteger(Line* line, PassCount value) {
+// Two significant digits are enough to watch a change fall.
+void appendReal(Line* line, double value) {
   char digits[kNumberCapacity];
-  formatInteger(value, digits);
+  *std::to_chars(digits, digits + kNumberCapacity - 1, value, std::chars_format::general, 2).ptr = '\0';
   append(line, digits);
 }
 
-void appendReal(Line* line, double value) {
-  char digits[kNumberCapacity];
-  formatReal(value, digits);
+void appendGrouped(Line* line, PassCount value) {
+  char digits[kNumberCapacity + kNumberCapacity / 3];
+  formatGrouped(value, digits);
   append(line, digits);
 }
 
@@ -62,18 +63,34 @@ void progressStart(Progress* progress, bool enabled) {
   progress->start = progress->drawn = Clock::now();
 }
 
-void progressTick(Progress* progress, PassCount passes, double change, double bound) {
+void progressTick(Progress* progress, PassCount passes, double change, double bound,
+                  double largest) {
   if (!progress->enabled) return;
   Clock::time_point now = Clock::now();
   if (now - progress->start <= kQuietTime) return;
   if (progress->shown && now - progress->drawn < kRedrawTime) return;
+  const Sample sample = {passes, change, std::chrono::duration<double>(now - progress->start).count()};
   Line line = {{0}, 0};
   append(&line, kTextProgressPasses);
-  appendInteger(&line, passes);
+  appendGrouped(&line, passes);
   append(&line, kTextProgressChange);
   appendReal(&line, change);
   append(&line, kTextProgressBound);
   appendReal(&line, bound);
+  if (progress->shown) {  // a second drawing: the fall can be measured
+    // The passes end when d falls below the bound, or when it reaches the
+    // rounding of X (a unit in the last place), below which X stops changing.
+    const double floor = largest * 0x1p-52;
+    const Estimate estimate = estimateRemaining(progress->last, sample, bound > floor ? bound : floor);
+    if (estimate.falling) {
+      char left[kTimeTextCapacity];
+      formatTimeLeft(estimate.seconds, left);
+      append(&line, kTextProgressLeft);
+      append(&line, left);
+    } else {
+      append(&line, kTextProgressNotFalling);
+    }
+  }
   // One column short of the width, so that the line never wraps and the
   // erase clears all of it.
   const int width = errorColumns();
@@ -81,6 +98,7 @@ void progressTick(Progress* progress, PassCount passes, double change, double bo
   drawStatusLine(line.text);
   progress->shown = true;
   progress->drawn = now;
+  progress->last = sample;
 }
 
 void progressClear(Progress* progress) {

@@ -3,6 +3,7 @@
 
 #include <chrono>
 
+#include "estimate.h"
 #include "itersolve.h"
 
 // The passes look at the clock once every kProgressStride passes, which keeps
@@ -18,14 +19,18 @@ struct Progress {
   bool shown;    // a line is on screen and must be erased
   std::chrono::steady_clock::time_point start;
   std::chrono::steady_clock::time_point drawn;
+  Sample last;   // at the last drawing, for the estimate
 };
 
 // Starts the clock; draws nothing unless enabled.
 void progressStart(Progress* progress, bool enabled);
 
 // After more than a second, redraws "passes, change d, bound" in place, at
-// most a few times a second.
-void progressTick(Progress* progress, PassCount passes, double change, double bound);
+// most a few times a second; from the second drawing on, with the time left
+// (or the word that d does not fall). largest is max |X[i]|: d cannot fall
+// far below its rounding, where X stops changing and the passes end.
+void progressTick(Progress* progress, PassCount passes, double change, double bound,
+                  double largest);
 
 // Erases the line, if one was drawn, so the screen is as without it.
 void progressClear(Progress* progress);

@@ -77,33 +77,67 @@ int columns(const std::string& text) {
 
 // ---- Progress line with standard error alone on the terminal ---------------
 
+// A drawing of the progress line and when it reached the terminal.
+struct Drawing {
+  std::string text;
+  double seconds;
+};
+
 // Runs the long system with standard error on a pseudo-terminal and standard
-// output in a file; returns what the terminal received.
-std::string runOnTerminal(std::string* output, int* status) {
+// output in a file; returns what the terminal received, and each drawing of
+// the line with the time it came, on a clock that ends when the program does.
+std::string runOnTerminal(std::string* output, int* status, std::vector<Drawing>* drawings) {
   Terminal terminal = openTerminal(80);
   int in = memoryFile("stdin", kLongRun), out = memoryFile("stdout", "");
+  const auto start = std::chrono::steady_clock::now();
   int pid = spawnProgram(ITERSOLVE_BINARY, kSettings, in, out, terminal.slave);
   close(terminal.slave);
   close(in);
   std::string screen;
-  while (readScreen(terminal.master, &screen, 1000)) {
-  }
+  std::vector<double> arrived;  // when the screen reached each length
+  while (readScreen(terminal.master, &screen, 1000))
+    arrived.resize(screen.size(), std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  const double end = arrived.empty() ? 0 : arrived.back();
   close(terminal.master);
   *status = waitProgram(pid);
   *output = readAll(out);
+  for (size_t at = screen.find(kErase); at != std::string::npos;) {
+    const size_t from = at + kErase.size(), next = screen.find(kErase, from);
+    if (next == std::string::npos) break;
+    drawings->push_back({screen.substr(from, next - from), end - arrived[next - 1]});
+    at = next;
+  }
   return screen;
 }
 
 TEST(Progress, ShownOnATerminalThenErased) {
   std::string output;
   int status = -1;
-  const std::string screen = runOnTerminal(&output, &status);
+  std::vector<Drawing> drawings;
+  const std::string screen = runOnTerminal(&output, &status, &drawings);
   EXPECT_EQ(status, 0);
 
   EXPECT_NE(screen.find(kErase + kProgress), std::string::npos) << "no progress line in: " << screen;
   EXPECT_NE(screen.find(", нужно меньше 3e-17"), std::string::npos) << screen;
   ASSERT_GE(screen.size(), kErase.size());
   EXPECT_EQ(screen.substr(screen.size() - kErase.size()), kErase) << "last line not erased";
+
+  // From the second drawing on, the time left, within a small factor of the
+  // time the run then truly took, wherever that was long enough to tell.
+  ASSERT_GE(drawings.size(), 2u) << screen;
+  EXPECT_EQ(drawings[0].text.find(", осталось"), std::string::npos) << drawings[0].text;
+  int judged = 0;
+  for (size_t i = 1; i < drawings.size(); i++) {
+    const std::string& text = drawings[i].text;
+    const size_t at = text.find(", осталось ≈ ");
+    ASSERT_NE(at, std::string::npos) << text;
+    const double shown = std::stod(text.substr(at + std::string(", осталось ≈ ").size()));
+    if (text.find(" с", at) == std::string::npos || drawings[i].seconds < 1) continue;
+    EXPECT_GT(shown, drawings[i].seconds / 2.5) << text;
+    EXPECT_LT(shown, drawings[i].seconds * 2.5) << text;
+    judged++;
+  }
+  EXPECT_GE(judged, 1) << screen;
 
   // Standard output is the same as with no terminal at all.
   ProgramRun plain = runProgram(ITERSOLVE_BINARY, kLongRun, kSettings);
@@ -121,16 +155,18 @@ struct Session {
 
 // Types the endless system at a terminal of the given width, waits for the
 // progress line to be drawn drawings times, then types Ctrl-C.
-Session typeThenInterrupt(unsigned short width, int drawings) {
+Session typeThenInterrupt(unsigned short width, int drawings,
+                          const std::vector<std::string>& settings = kSettings,
+                          const std::string& progress = kProgress) {
   Terminal terminal = openTerminal(width);
-  int pid = spawnOnTerminal(ITERSOLVE_BINARY, kSettings, terminal.name);
+  int pid = spawnOnTerminal(ITERSOLVE_BINARY, settings, terminal.name);
   close(terminal.slave);
   Session session;
   const std::string typed = kEndlessRun;
   if (write(terminal.master, typed.data(), typed.size()) != static_cast<ssize_t>(typed.size()))
     ADD_FAILURE() << "cannot type the input";
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (count(session.screen, kProgress) < drawings && std::chrono::steady_clock::now() < deadline)
+  while (count(session.screen, progress) < drawings && std::chrono::steady_clock::now() < deadline)
     readScreen(terminal.master, &session.screen, 100);
   if (write(terminal.master, "\x03", 1) != 1) ADD_FAILURE() << "cannot type Ctrl-C";
   while (readScreen(terminal.master, &session.screen, 1000)) {
@@ -170,6 +206,14 @@ TEST(Progress, NeverWiderThanANarrowTerminal) {
     EXPECT_LT(columns(drawing), width) << '"' << drawing << '"';
     at = next;
   }
+}
+
+// A terminal whose set has no ≈ (Windows-1251 here) gets a ~ in its place.
+TEST(Progress, AlmostEqualSignFallsBackWhereTheSetLacksIt) {
+  const std::vector<std::string> settings = {"LC_ALL=ru_RU.CP1251",
+                                             std::string("LOCPATH=") + ITERSOLVE_LOCALES};
+  const Session session = typeThenInterrupt(80, 2, settings, fromUtf8(kProgress, "CP1251"));
+  EXPECT_NE(session.screen.find(fromUtf8(", осталось ~ ", "CP1251")), std::string::npos) << session.screen;
 }
 
 }  // namespace

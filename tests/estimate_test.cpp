@@ -1,0 +1,115 @@
+// estimate_test.cpp: the time left on exact geometric falls, and its texts.
+#include "estimate.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+// A = [[q]] makes d_k = q^k * d_0: from two samples the estimate must land
+// within 10% of the passes truly left, whatever q, the gap between drawings
+// and where the run stands.
+TEST(EstimateRemaining, GeometricFallWithinTenPercent) {
+  const double norms[] = {0.9, 0.999, 0.999999, 0.99999997, 0.999999999999};
+  const double d0 = 1, bound = 1e-17;
+  for (double q : norms) {
+    const double rate = std::log(q);  // ln d falls by this much a pass
+    const PassCount total = static_cast<PassCount>(std::ceil(std::log(bound / d0) / rate));
+    for (double at : {0.05, 0.3, 0.7, 0.95}) {
+      const PassCount now = static_cast<PassCount>(at * total);
+      const PassCount before = now - (now / 5 > 1 ? now / 5 : 1);
+      const Sample first = {before, d0 * std::pow(q, before), 1.0};
+      const Sample second = {now, d0 * std::pow(q, now), 2.0};
+      const Estimate estimate = estimateRemaining(first, second, bound);
+      const double truly = static_cast<double>(total - now);
+      SCOPED_TRACE(testing::Message() << "q = " << q << ", at " << at);
+      ASSERT_TRUE(estimate.falling);
+      EXPECT_NEAR(estimate.passes, truly, 0.1 * truly);
+      // Passes per second from the samples: (now - before) in one second.
+      EXPECT_NEAR(estimate.seconds, estimate.passes / (now - before), 1e-9 * estimate.seconds);
+    }
+  }
+}
+
+struct StillCase {
+  const char* about;
+  double before, now;  // changes one second apart
+};
+
+// A change that does not fall tells nothing of the time left.
+const StillCase kStillCases[] = {
+    {"flat", 1.37, 1.37},
+    {"rising", 1e-3, 2e-3},
+    {"zero", 0, 0},
+    {"NaN", NAN, 1},
+};
+
+TEST(EstimateRemaining, NoFallNoEstimate) {
+  for (const StillCase& c : kStillCases) {
+    const Estimate estimate = estimateRemaining({1000, c.before, 1}, {2000, c.now, 2}, 1e-9);
+    EXPECT_FALSE(estimate.falling) << c.about;
+  }
+}
+
+TEST(EstimateRemaining, BelowTheBoundNothingLeft) {
+  const Estimate estimate = estimateRemaining({1000, 1e-8, 1}, {2000, 1e-10, 2}, 1e-9);
+  EXPECT_TRUE(estimate.falling);
+  EXPECT_EQ(estimate.passes, 0);
+}
+
+struct TimeCase {
+  double seconds;
+  const char* text;
+};
+
+const TimeCase kTimeCases[] = {
+    {0.2, "≈ 1 с"},
+    {4.4, "≈ 4 с"},
+    {59.4, "≈ 59 с"},
+    {60, "≈ 1 мин"},
+    {754, "≈ 13 мин"},
+    {3599, "≈ 60 мин"},
+    {3600, "≈ 1 ч"},
+    {18000, "≈ 5 ч"},
+    {47 * 3600.0, "≈ 47 ч"},
+    {2 * 86400.0, "≈ 2 сут"},
+    {1e9, "≈ 11574 сут"},
+    {100 * 365.25 * 86400 - 1, "≈ 36525 сут"},
+    {100 * 365.25 * 86400, "больше 100 лет"},
+    {1e300, "больше 100 лет"},
+    {INFINITY, "больше 100 лет"},
+};
+
+TEST(FormatTimeLeft, UnitsFromSecondsToACentury) {
+  for (const TimeCase& c : kTimeCases) {
+    char text[kTimeTextCapacity];
+    formatTimeLeft(c.seconds, text);
+    EXPECT_STREQ(text, c.text) << c.seconds;
+  }
+}
+
+struct GroupCase {
+  PassCount value;
+  const char* text;
+};
+
+const GroupCase kGroupCases[] = {
+    {0, "0"},           {7, "7"},
+    {999, "999"},       {1000, "1 000"},
+    {85180416, "85 180 416"},
+    {123456789012, "123 456 789 012"},
+    {-1234, "-1 234"},  {-123, "-123"},
+    {9223372036854775807, "9 223 372 036 854 775 807"},
+};
+
+TEST(FormatGrouped, ThreesFromTheRight) {
+  for (const GroupCase& c : kGroupCases) {
+    char text[kTimeTextCapacity];
+    formatGrouped(c.value, text);
+    EXPECT_STREQ(text, c.text);
+  }
+}
+
+}  // namespace
