@@ -12,10 +12,13 @@ Estimate estimateRemaining(Sample before, Sample now, double bound) {
   const PassCount passes = now.passes - before.passes;
   const double elapsed = now.seconds - before.seconds;
   if (passes <= 0 || !(elapsed > 0) || !(now.change > 0) || !(before.change > 0)) return estimate;
+  if (now.change < bound) {  // the end is here, however d moved
+    estimate.falling = true;
+    return estimate;
+  }
   const double slope = (std::log(now.change) - std::log(before.change)) / passes;  // ln r
   if (!(slope < 0)) return estimate;  // flat, or rising: a drift or rounding noise
   estimate.falling = true;
-  if (now.change < bound) return estimate;
   estimate.passes = std::log(bound / now.change) / slope;
   estimate.seconds = estimate.passes * elapsed / passes;
   return estimate;

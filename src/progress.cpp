@@ -2,6 +2,7 @@
 #include "progress.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 #include "console.h"
@@ -78,9 +79,9 @@ void progressTick(Progress* progress, PassCount passes, double change, double bo
   append(&line, kTextProgressBound);
   appendReal(&line, bound);
   if (progress->shown) {  // a second drawing: the fall can be measured
-    // The passes end when d falls below the bound, or when it reaches the
-    // rounding of X (a unit in the last place), below which X stops changing.
-    const double floor = largest * 0x1p-52;
+    // The passes end when d falls below the bound, or once the change of X
+    // falls below half a unit in its last place, where X stops changing.
+    const double floor = (std::nextafter(largest, INFINITY) - largest) / 2;
     const Estimate estimate = estimateRemaining(progress->last, sample, bound > floor ? bound : floor);
     if (estimate.falling) {
       char left[kTimeTextCapacity];

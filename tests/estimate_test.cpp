@@ -53,10 +53,13 @@ TEST(EstimateRemaining, NoFallNoEstimate) {
   }
 }
 
+// Below the bound the end is here, even where d last stood still.
 TEST(EstimateRemaining, BelowTheBoundNothingLeft) {
-  const Estimate estimate = estimateRemaining({1000, 1e-8, 1}, {2000, 1e-10, 2}, 1e-9);
-  EXPECT_TRUE(estimate.falling);
-  EXPECT_EQ(estimate.passes, 0);
+  for (double before : {1e-8, 1e-10}) {
+    const Estimate estimate = estimateRemaining({1000, before, 1}, {2000, 1e-10, 2}, 1e-9);
+    EXPECT_TRUE(estimate.falling);
+    EXPECT_EQ(estimate.passes, 0);
+  }
 }
 
 struct TimeCase {

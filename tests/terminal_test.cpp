@@ -87,7 +87,7 @@ struct Drawing {
 // output in a file; returns what the terminal received, and each drawing of
 // the line with the time it came, on a clock that ends when the program does.
 std::string runOnTerminal(std::string* output, int* status, std::vector<Drawing>* drawings) {
-  Terminal terminal = openTerminal(80);
+  Terminal terminal = openTerminal(120);  // wide enough for the whole line
   int in = memoryFile("stdin", kLongRun), out = memoryFile("stdout", "");
   const auto start = std::chrono::steady_clock::now();
   int pid = spawnProgram(ITERSOLVE_BINARY, kSettings, in, out, terminal.slave);
@@ -123,14 +123,18 @@ TEST(Progress, ShownOnATerminalThenErased) {
   EXPECT_EQ(screen.substr(screen.size() - kErase.size()), kErase) << "last line not erased";
 
   // From the second drawing on, the time left, within a small factor of the
-  // time the run then truly took, wherever that was long enough to tell.
+  // time the run then truly took, wherever that was long enough to tell. At
+  // the very end d steps by units of X's last place and may stand still.
   ASSERT_GE(drawings.size(), 2u) << screen;
   EXPECT_EQ(drawings[0].text.find(", осталось"), std::string::npos) << drawings[0].text;
   int judged = 0;
   for (size_t i = 1; i < drawings.size(); i++) {
     const std::string& text = drawings[i].text;
     const size_t at = text.find(", осталось ≈ ");
-    ASSERT_NE(at, std::string::npos) << text;
+    if (at == std::string::npos) {
+      EXPECT_NE(text.find(", изменение не убывает"), std::string::npos) << text;
+      continue;
+    }
     const double shown = std::stod(text.substr(at + std::string(", осталось ≈ ").size()));
     if (text.find(" с", at) == std::string::npos || drawings[i].seconds < 1) continue;
     EXPECT_GT(shown, drawings[i].seconds / 2.5) << text;

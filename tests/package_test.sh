@@ -1,0 +1,17 @@
+#!/bin/sh
+# package_test.sh BUILD_DIR GOLDEN_TEST VERSION: makes the .deb with cpack,
+# unpacks it with dpkg-deb, checks what it holds, and runs one transcript with
+# the packaged binary through the transcript runner.
+set -eu
+build=$1 golden=$2 version=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+(cd "$build" && cpack -G DEB -B "$work/out" >/dev/null)
+deb=$(ls "$work"/out/itersolve_*.deb)
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || { echo "package version is not $version"; exit 1; }
+dpkg-deb -x "$deb" "$work/root"
+for file in usr/bin/itersolve usr/share/man/man1/itersolve.1; do
+  [ -f "$work/root/$file" ] || { echo "the package lacks $file"; exit 1; }
+done
+ITERSOLVE_TARGET="posix|$work/root/usr/bin/itersolve" "$golden" \
+  --gtest_filter='Transcripts/Golden.OutputMatchesByteForByte/two_by_two_seidel_C'
