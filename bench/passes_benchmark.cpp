@@ -42,13 +42,20 @@ constexpr double kEps = 1e-9;
 
 // ---- One pass --------------------------------------------------------------
 
+// A slow system's pass matrix and start vector, for one pass of method.
+template <int N>
+void passSetup(int method, Matrix M, Vector B, Vector X) {
+  Matrix A;
+  slowSystem(N, kLoopNorm, A, B);
+  passMatrix(A, N, method, M);
+  for (int i = 0; i < N; i++) X[i] = B[i];
+}
+
 template <int Method, int N>
 void Pass(benchmark::State& state) {
-  Matrix A, M;
+  Matrix M;
   Vector B, X;
-  slowSystem(N, kLoopNorm, A, B);
-  passMatrix(A, N, Method, M);
-  for (int i = 0; i < N; i++) X[i] = B[i];
+  passSetup<N>(Method, M, B, X);
   for (auto _ : state) {
     double sum = Method == kSimpleIteration ? simplePass<N>(M, B, X) : seidelPass<N>(M, B, X);
     benchmark::DoNotOptimize(sum);
@@ -65,11 +72,9 @@ __attribute__((target("avx"))) void PassAvx(benchmark::State& state) {
     state.SkipWithError("no AVX on this CPU");
     return;
   }
-  Matrix A, M;
+  Matrix M;
   Vector B, X;
-  slowSystem(N, kLoopNorm, A, B);
-  passMatrix(A, N, kSimpleIteration, M);
-  for (int i = 0; i < N; i++) X[i] = B[i];
+  passSetup<N>(kSimpleIteration, M, B, X);
   for (auto _ : state) {
     double sum = simplePassAvx<N>(M, B, X);
     benchmark::DoNotOptimize(sum);

@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <iconv.h>
 #include <spawn.h>
-#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -97,30 +96,22 @@ int spawnProgram(const std::string& command, const std::vector<std::string>& set
   return pid;
 }
 
-// fork and exec, as a shell does, rather than posix_spawn: the child makes
-// the terminal its controlling one itself, and keeps no other descriptor.
 int spawnOnTerminal(const std::string& command, const std::vector<std::string>& settings,
                     const std::string& terminal) {
-  std::vector<std::string> environment = environmentFor(settings);
-  std::vector<char*> envp;
-  for (std::string& entry : environment) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> words = wordsOf(command);
-  if (words.empty()) throw std::runtime_error("no command to start");
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  const pid_t pid = fork();
-  if (pid < 0) throw std::runtime_error("cannot start " + command);
-  if (pid == 0) {
-    setsid();
-    const int fd = open(terminal.c_str(), O_RDWR);
-    if (fd < 0 || ioctl(fd, TIOCSCTTY, 0) != 0) _exit(127);
-    for (int target = 0; target < 3; target++) dup2(fd, target);
-    for (int other = 3; other < 1024; other++) close(other);
-    execvpe(argv[0], argv.data(), envp.data());
-    _exit(127);
-  }
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  if (posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID) != 0)
+    throw std::runtime_error("cannot start a session");
+  // The session leader's first terminal opened becomes its controlling one,
+  // and its process group the terminal's foreground group.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, terminal.c_str(), O_RDWR, 0);
+  posix_spawn_file_actions_adddup2(&actions, 0, 1);
+  posix_spawn_file_actions_adddup2(&actions, 0, 2);
+  int pid = spawn(command, settings, &actions, &attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
   return pid;
 }
 
