@@ -17,8 +17,9 @@
 
 namespace {
 
-// q = 0.99999997 with eps = 1e-9: about 6.7e8 Seidel passes, a few seconds.
-const std::string kLongRun = "1\n1e-9\n0.99999997\n1\n2\n";
+// q = 0.99999998 with eps = 1e-9: about 9.5e8 Seidel passes, until X stops
+// changing; some seconds, so that drawings come well before the end.
+const std::string kLongRun = "1\n1e-9\n0.99999998\n1\n2\n";
 // q = 0.999999999999: about 3e13 passes, 35 hours; only an interrupt ends it.
 const std::string kEndlessRun = "1\n0.1\n0.999999999999\n1\n1\n";
 
@@ -118,7 +119,7 @@ TEST(Progress, ShownOnATerminalThenErased) {
   EXPECT_EQ(status, 0);
 
   EXPECT_NE(screen.find(kErase + kProgress), std::string::npos) << "no progress line in: " << screen;
-  EXPECT_NE(screen.find(", нужно меньше 3e-17"), std::string::npos) << screen;
+  EXPECT_NE(screen.find(", нужно меньше 2e-17"), std::string::npos) << screen;
   ASSERT_GE(screen.size(), kErase.size());
   EXPECT_EQ(screen.substr(screen.size() - kErase.size()), kErase) << "last line not erased";
 
@@ -136,7 +137,7 @@ TEST(Progress, ShownOnATerminalThenErased) {
       continue;
     }
     const double shown = std::stod(text.substr(at + std::string(", осталось ≈ ").size()));
-    if (text.find(" с", at) == std::string::npos || drawings[i].seconds < 1) continue;
+    if (text.find(" с", at) == std::string::npos || drawings[i].seconds < 0.5) continue;
     EXPECT_GT(shown, drawings[i].seconds / 2.5) << text;
     EXPECT_LT(shown, drawings[i].seconds * 2.5) << text;
     judged++;
