@@ -57,7 +57,7 @@ TEST_P(Golden, OutputMatchesByteForByte) {
   }
 
   const Target target = programUnderTest(ITERSOLVE_BINARY);
-  ProgramRun run = runProgram(target.command, transcript.input,
+  ProgramRun run = runTarget(target, transcript.input,
                               {std::string("LC_ALL=") + console.locale,
                                std::string("LOCPATH=") + ITERSOLVE_LOCALES});
   SCOPED_TRACE(transcript.about);

@@ -165,6 +165,16 @@ Target programUnderTest(const std::string& binary) {
   return target;
 }
 
+ProgramRun runTarget(const Target& target, const std::string& input,
+                     const std::vector<std::string>& settings) {
+  ProgramRun run = runProgram(target.command, input, settings);
+  for (int retry = 0; retry < 2 && target.windows && run.status != 0 && run.output.empty() &&
+                      run.error.empty();
+       retry++)
+    run = runProgram(target.command, input, settings);
+  return run;
+}
+
 std::string expectedText(const Target& target, const std::string& text, const std::string& charset) {
   if (!target.windows) return fromUtf8(text, charset);
   std::string crlf;

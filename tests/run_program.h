@@ -52,5 +52,11 @@ struct Target {
 // "STYLE|COMMAND" (STYLE "posix" or "windows").
 Target programUnderTest(const std::string& binary);
 
+// runProgram for the build under test. Under load Wine now and then fails to
+// start a program at all, which then writes nothing anywhere (the program
+// always writes a prompt first); such a start is tried again, twice at most.
+ProgramRun runTarget(const Target& target, const std::string& input,
+                     const std::vector<std::string>& settings);
+
 // What target writes for a UTF-8 text that this build writes in charset.
 std::string expectedText(const Target& target, const std::string& text, const std::string& charset);

@@ -53,7 +53,7 @@ TEST(SameBytes, NearRankOneSystems) {
     const int N = 2 + k % 9;
     const std::string input = nearRankOneSystem(random, N, norm(random), 1 + k / 9 % 2);
     const ProgramRun here = runProgram(ITERSOLVE_BINARY, input, settings);
-    const ProgramRun there = runProgram(target.command, input, settings);
+    const ProgramRun there = runTarget(target, input, settings);
     ASSERT_EQ(here.status, 0) << input;
     ASSERT_EQ(there.output, expectedText(target, here.output, "UTF-8")) << "system " << k << ":\n" << input;
     ASSERT_EQ(there.status, here.status) << input;

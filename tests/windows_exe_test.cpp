@@ -143,7 +143,7 @@ TEST(WineConsole, CtrlCEndsAlongRunWithItsReport) {
 // Ctrl+Z ends text input on Windows, in a pipe as at a console.
 TEST(WindowsInput, ControlZEndsInput) {
   const Target target = programUnderTest(ITERSOLVE_BINARY);
-  const ProgramRun run = runProgram(target.command, "1 0.1\x1a 0.5 1 1\r\n", {"LC_ALL=C"});
+  const ProgramRun run = runTarget(target, "1 0.1\x1a 0.5 1 1\r\n", {"LC_ALL=C"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.error, expectedText(target, "Ввод данных прерван.\n", "CP1251"));
   const std::string end = expectedText(target, "A[0][0] = \n", "CP1251");
