@@ -44,9 +44,8 @@ void appendGrouped(Line* line, PassCount value) {
   append(line, digits);
 }
 
-}  // namespace
-
-// Each letter is one column: the line holds Cyrillic and ASCII only.
+// Cuts UTF-8 text after its first columns letters, each letter one column:
+// the line holds Cyrillic, ASCII and ≈ only.
 void cutToColumns(char* text, int columns) {
   int seen = 0;
   for (char* p = text; *p; p++) {
@@ -57,6 +56,8 @@ void cutToColumns(char* text, int columns) {
     }
   }
 }
+
+}  // namespace
 
 void progressStart(Progress* progress, bool enabled) {
   progress->enabled = enabled;

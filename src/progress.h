@@ -34,6 +34,3 @@ void progressTick(Progress* progress, PassCount passes, double change, double bo
 
 // Erases the line, if one was drawn, so the screen is as without it.
 void progressClear(Progress* progress);
-
-// Cuts UTF-8 text after its first columns letters (one column each).
-void cutToColumns(char* text, int columns);
