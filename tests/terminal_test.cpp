@@ -138,8 +138,9 @@ TEST(Progress, ShownOnATerminalThenErased) {
     }
     const double shown = std::stod(text.substr(at + std::string(", осталось ≈ ").size()));
     if (text.find(" с", at) == std::string::npos || drawings[i].seconds < 0.5) continue;
-    EXPECT_GT(shown, drawings[i].seconds / 2.5) << text;
-    EXPECT_LT(shown, drawings[i].seconds * 2.5) << text;
+    // Shown in whole seconds: half a second either way is the rounding's.
+    EXPECT_GT(shown, drawings[i].seconds / 2.5 - 0.5) << text;
+    EXPECT_LT(shown, drawings[i].seconds * 2.5 + 0.5) << text;
     judged++;
   }
   EXPECT_GE(judged, 1) << screen;
