@@ -2,17 +2,15 @@
 // a narrow terminal, and Ctrl-C typed while the passes run.
 #include <gtest/gtest.h>
 
-#include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <string>
 #include <vector>
 
+#include "pseudo_terminal.h"
 #include "run_program.h"
 
 namespace {
@@ -31,36 +29,15 @@ const std::string kProgress = "Итерации: ";
 
 // A pseudo-terminal of the given width that passes bytes as written (no \r
 // added, no echo) but still turns Ctrl-C into SIGINT and delivers lines.
-struct Terminal {
-  int master = -1, slave = -1;
-  std::string name;
-};
-
-Terminal openTerminal(unsigned short columns) {
-  Terminal terminal;
-  winsize size = {};
-  size.ws_row = 24;
-  size.ws_col = columns;
-  char name[256];
-  if (openpty(&terminal.master, &terminal.slave, name, nullptr, &size) != 0) return terminal;
-  terminal.name = name;
+Terminal openRawTerminal(unsigned short columns) {
+  Terminal terminal = openTerminal(columns, 24);
+  if (terminal.master < 0) return terminal;
   termios mode;
   tcgetattr(terminal.slave, &mode);
   cfmakeraw(&mode);
   mode.c_lflag |= ISIG | ICANON;
   tcsetattr(terminal.slave, TCSANOW, &mode);
   return terminal;
-}
-
-// Appends what the terminal shows within the time left; false once the
-// program has closed its side.
-bool readScreen(int master, std::string* screen, int milliseconds) {
-  pollfd ready = {master, POLLIN, 0};
-  if (poll(&ready, 1, milliseconds) <= 0) return true;
-  char buffer[4096];
-  ssize_t n = read(master, buffer, sizeof buffer);
-  if (n > 0) screen->append(buffer, n);
-  return n > 0 || (n < 0 && errno == EINTR);
 }
 
 int count(const std::string& text, const std::string& part) {
@@ -88,7 +65,7 @@ struct Drawing {
 // output in a file; returns what the terminal received, and each drawing of
 // the line with the time it came, on a clock that ends when the program does.
 std::string runOnTerminal(std::string* output, int* status, std::vector<Drawing>* drawings) {
-  Terminal terminal = openTerminal(120);  // wide enough for the whole line
+  Terminal terminal = openRawTerminal(120);  // wide enough for the whole line
   int in = memoryFile("stdin", kLongRun), out = memoryFile("stdout", "");
   const auto start = std::chrono::steady_clock::now();
   int pid = spawnProgram(ITERSOLVE_BINARY, kSettings, in, out, terminal.slave);
@@ -164,7 +141,7 @@ struct Session {
 Session typeThenInterrupt(unsigned short width, int drawings,
                           const std::vector<std::string>& settings = kSettings,
                           const std::string& progress = kProgress) {
-  Terminal terminal = openTerminal(width);
+  Terminal terminal = openRawTerminal(width);
   int pid = spawnOnTerminal(ITERSOLVE_BINARY, settings, terminal.name);
   close(terminal.slave);
   Session session;

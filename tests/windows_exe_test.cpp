@@ -4,17 +4,15 @@
 // ends the input.
 #include <gtest/gtest.h>
 
-#include <poll.h>
 #include <signal.h>
-#include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <string>
 #include <vector>
 
+#include "pseudo_terminal.h"
 #include "run_program.h"
 #include "transcript.h"
 
@@ -52,14 +50,11 @@ struct Console {
 
 Console startConsole() {
   Console console;
-  int slave = -1;
-  char name[256];
-  winsize size = {};
-  size.ws_row = 50;
-  size.ws_col = 100;
-  if (openpty(&console.master, &slave, name, nullptr, &size) != 0) return console;
-  console.pid = spawnOnTerminal(programUnderTest(ITERSOLVE_BINARY).command, kSettings, name);
-  close(slave);
+  const Terminal terminal = openTerminal(100, 50);
+  if (terminal.master < 0) return console;
+  console.master = terminal.master;
+  console.pid = spawnOnTerminal(programUnderTest(ITERSOLVE_BINARY).command, kSettings, terminal.name);
+  close(terminal.slave);
   return console;
 }
 
@@ -69,12 +64,7 @@ bool readUntil(Console* console, const std::string& text) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (render(console->bytes).find(text) == std::string::npos) {
     if (std::chrono::steady_clock::now() > deadline) return false;
-    pollfd ready = {console->master, POLLIN, 0};
-    if (poll(&ready, 1, 100) <= 0) continue;
-    char buffer[4096];
-    ssize_t n = read(console->master, buffer, sizeof buffer);
-    if (n > 0) console->bytes.append(buffer, n);
-    else if (!(n < 0 && errno == EINTR)) return false;
+    if (!readScreen(console->master, &console->bytes, 100)) return false;
   }
   return true;
 }
