@@ -1,33 +1,28 @@
-// interrupt.h: SIGINT and SIGTERM (Ctrl+C and Ctrl+Break on Windows) during the passes end them with a report.
+// interrupt.h: a request to stop during the passes (SIGINT, SIGTERM, SIGHUP; Ctrl+C and Ctrl+Break on Windows) ends them with a report.
 #pragma once
 
-#if defined(_WIN32)
-// Whether the console control handler was put in place.
-struct SavedActions {
-  bool caught;
-};
-#else
-#include <signal.h>
+// How long after the request its copies still count as that request: GNU
+// timeout sends SIGTERM to the program and then to its process group, and an
+// impatient user presses Ctrl-C twice. A signal that comes later (a second
+// Ctrl-C on a report that is stuck) ends the program at once.
+inline constexpr int kRequestGraceMilliseconds = 500;
 
-// The actions the two signals had before the passes, put back after them.
-struct SavedActions {
-  struct sigaction interrupt;
-  struct sigaction terminate;
-};
-#endif
-
-// From here until interruptsRelease, the first SIGINT or SIGTERM (on Windows,
-// Ctrl+C or Ctrl+Break) only sets a flag that the passes look at; a second one
-// ends the program at once. A signal the program was started with ignored
-// stays ignored.
-void interruptsCatch(SavedActions* saved);
+// From here until interruptsRelease, the first of the signals only sets a
+// flag that the passes look at. A signal the program was started with
+// ignored (nohup, a background job of a shell without job control) stays
+// ignored.
+void interruptsCatch();
 
 // The signal that asked the passes to stop, or 0.
 int interruptSignal();
 
-// Gives both signals the actions they had before interruptsCatch; returns
-// the signal that arrived meanwhile, or 0, and clears it.
-int interruptsRelease(const SavedActions* saved);
+// The passes are over. Without a request the signals get back the actions
+// they had before interruptsCatch, so that a signal during the report ends
+// the program at once; with one, the handlers stay until interruptsFinish,
+// merging the request's copies. Returns the request's signal, or 0.
+int interruptsRelease();
 
-// Ends the program as the signal would have, now that the report is out.
-void interruptResume(int signal);
+// Gives every signal back its action and forgets the request; then, when
+// signal is not 0, ends the program as that signal would have (the report
+// being out).
+void interruptsFinish(int signal);

@@ -1,54 +1,84 @@
 // interrupt_posix.cpp: the POSIX signal handlers of the passes, and ending by the signal afterwards.
 #include "interrupt.h"
 
+#include <signal.h>
+#include <time.h>
+
 namespace {
 
-// The one variable with static storage in the program: a handler can reach
-// nothing else. It holds the signal's number once one has arrived.
+// The signals that ask a run to stop: Ctrl-C, kill and timeout, and the
+// hang-up of a dropped terminal session (whose output may go to a file).
+const int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kSignalCount = sizeof kSignals / sizeof kSignals[0];
+
+// A signal handler can reach nothing but variables of static storage, so
+// this unit keeps its state itself: the process's dispositions are one per
+// process anyway. received is the flag the passes read; the rest is touched
+// only by the handler, which never nests (all three signals are blocked
+// while it runs), and outside the passes.
 volatile sig_atomic_t received = 0;
+timespec requested;                   // when the request came
+struct sigaction saved[kSignalCount];  // the actions before interruptsCatch
+bool caught[kSignalCount];             // which of them this unit replaced
 
-// Only async-signal-safe work: set the flag, or, the second time, die at once.
-extern "C" void onSignal(int signal) {
-  if (received == 0) {
-    received = signal;
-    return;
-  }
-  interruptResume(signal);
+long long millisecondsSince(const timespec& then) {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return (now.tv_sec - then.tv_sec) * 1000LL + (now.tv_nsec - then.tv_nsec) / 1000000;
 }
 
-void catchSignal(int signal, struct sigaction* previous) {
-  sigaction(signal, nullptr, previous);
-  if (previous->sa_handler == SIG_IGN) return;
-  struct sigaction action = {};
-  action.sa_handler = onSignal;
-  action.sa_flags = SA_RESTART;  // a progress line being written is not cut short
-  sigemptyset(&action.sa_mask);
-  sigaction(signal, &action, nullptr);
-}
-
-}  // namespace
-
-void interruptsCatch(SavedActions* saved) {
-  received = 0;
-  catchSignal(SIGINT, &saved->interrupt);
-  catchSignal(SIGTERM, &saved->terminate);
-}
-
-int interruptSignal() { return received; }
-
-int interruptsRelease(const SavedActions* saved) {
-  sigaction(SIGINT, &saved->interrupt, nullptr);
-  sigaction(SIGTERM, &saved->terminate, nullptr);
-  const int signal = received;
-  received = 0;
-  return signal;
-}
-
-// signal() and raise() are both async-signal-safe, so the handler may call it.
-void interruptResume(int signal) {
+// The default action, at once: what the signal would have done.
+void endBy(int signal) {
   struct sigaction action = {};
   action.sa_handler = SIG_DFL;
   sigemptyset(&action.sa_mask);
   sigaction(signal, &action, nullptr);
   raise(signal);
+}
+
+// Only async-signal-safe work (clock_gettime, sigaction and raise are).
+extern "C" void onSignal(int signal) {
+  if (received == 0) {
+    clock_gettime(CLOCK_MONOTONIC, &requested);
+    received = signal;
+    return;
+  }
+  if (millisecondsSince(requested) >= kRequestGraceMilliseconds) endBy(signal);
+}
+
+void restore() {
+  for (int i = 0; i < kSignalCount; i++) {
+    if (caught[i]) sigaction(kSignals[i], &saved[i], nullptr);
+    caught[i] = false;
+  }
+}
+
+}  // namespace
+
+void interruptsCatch() {
+  received = 0;
+  struct sigaction action = {};
+  action.sa_handler = onSignal;
+  action.sa_flags = SA_RESTART;  // a progress line being written is not cut short
+  sigemptyset(&action.sa_mask);
+  for (int signal : kSignals) sigaddset(&action.sa_mask, signal);
+  for (int i = 0; i < kSignalCount; i++) {
+    sigaction(kSignals[i], nullptr, &saved[i]);
+    caught[i] = saved[i].sa_handler != SIG_IGN;
+    if (caught[i]) sigaction(kSignals[i], &action, nullptr);
+  }
+}
+
+int interruptSignal() { return received; }
+
+int interruptsRelease() {
+  const int signal = received;
+  if (signal == 0) restore();
+  return signal;
+}
+
+void interruptsFinish(int signal) {
+  restore();
+  received = 0;
+  if (signal != 0) endBy(signal);
 }

@@ -8,32 +8,51 @@
 
 namespace {
 
-// The handler runs on a thread of its own, so the flag is atomic; it is the
-// one variable with static storage here, as the signal flag is on POSIX.
+// The handler runs on a thread of its own, so its state is atomic; like the
+// POSIX handler's, it has static storage, as nothing else reaches a handler.
 std::atomic<int> received{0};
+std::atomic<ULONGLONG> requested{0};  // GetTickCount64 when the request came
+bool caught = false;                  // the handler is in place
 
-// The first event sets the flag; the next is left to the default handler,
-// which ends the program at once.
+// The first event is the request; its copies within the grace are merged
+// with it. A later one goes to the default handler, which ends the program.
 BOOL WINAPI onControl(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+  const ULONGLONG now = GetTickCount64();
   int none = 0;
-  return received.compare_exchange_strong(none, event == CTRL_C_EVENT ? SIGINT : SIGBREAK);
+  if (received.compare_exchange_strong(none, event == CTRL_C_EVENT ? SIGINT : SIGBREAK)) {
+    requested = now;
+    return TRUE;
+  }
+  const ULONGLONG then = requested;  // 0 while the first event's thread is still here
+  return then == 0 || now - then < kRequestGraceMilliseconds;
+}
+
+void restore() {
+  if (caught) SetConsoleCtrlHandler(onControl, FALSE);
+  caught = false;
 }
 
 }  // namespace
 
 // A console started with Ctrl+C ignored (a new process group) keeps ignoring it.
-void interruptsCatch(SavedActions* saved) {
+void interruptsCatch() {
   received = 0;
-  saved->caught = SetConsoleCtrlHandler(onControl, TRUE) != 0;
+  requested = 0;
+  caught = SetConsoleCtrlHandler(onControl, TRUE) != 0;
 }
 
 int interruptSignal() { return received; }
 
-int interruptsRelease(const SavedActions* saved) {
-  if (saved->caught) SetConsoleCtrlHandler(onControl, FALSE);
-  return received.exchange(0);
+int interruptsRelease() {
+  const int signal = received;
+  if (signal == 0) restore();
+  return signal;
 }
 
 // The status a console program ends with when Ctrl+C ends it.
-void interruptResume(int) { ExitProcess(STATUS_CONTROL_C_EXIT); }
+void interruptsFinish(int signal) {
+  restore();
+  received = 0;
+  if (signal != 0) ExitProcess(STATUS_CONTROL_C_EXIT);
+}

@@ -67,11 +67,10 @@ int solveSystem(const Matrix A, const Vector B, int N, double eps, int method) {
   }
   Vector X;
   Progress progress;
-  progressStart(&progress, errorIsTerminal());
-  SavedActions actions;
-  interruptsCatch(&actions);
+  progressStart(&progress, errorIsTerminal(), progressClock());
+  interruptsCatch();
   const IterationResult result = iterate(A, B, N, eps, q, method, X, &progress);
-  const int signal = interruptsRelease(&actions);
+  const int signal = interruptsRelease();
   progressClear(&progress);
   const char* missed = notReached(result.ending);
   if (missed) {
@@ -79,7 +78,7 @@ int solveSystem(const Matrix A, const Vector B, int N, double eps, int method) {
     newline();
   }
   report(A, X, N, eps, result.passes);
-  // A signal that came as the passes ended anyway still ends the program.
-  if (signal != 0) interruptResume(signal);
+  // A request that came as the passes ended anyway still ends the program.
+  interruptsFinish(signal);
   return missed ? 2 : 0;
 }

@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "run_program.h"
@@ -56,8 +55,8 @@ TEST(OutputFailure, SaidOnStandardErrorWithStatusOne) {
   sigaction(SIGPIPE, &ignore, &saved);
   for (const Sink& sink : kSinks) {
     SCOPED_TRACE(sink.about);
-    int in = memoryFile("stdin", kSystem), out = openSink(sink.errorNumber),
-        err = memoryFile("stderr", "");
+    int in = temporaryFile("stdin", kSystem), out = openSink(sink.errorNumber),
+        err = temporaryFile("stderr", "");
     int pid = spawnProgram(ITERSOLVE_BINARY, kSettings, in, out, err);
     close(in);
     if (out >= 0) close(out);
@@ -67,43 +66,95 @@ TEST(OutputFailure, SaidOnStandardErrorWithStatusOne) {
   sigaction(SIGPIPE, &saved, nullptr);
 }
 
-// ---- SIGTERM during the passes ---------------------------------------------
+// ---- Signals during the passes --------------------------------------------
+// Each waits until the program's handlers are in place, which they are only
+// while the passes run: a signal at a prompt ends the program at once.
+#if defined(__linux__)
 
 // q = 0.999999999999: about 3e13 passes; only a signal ends it.
 const std::string kEndlessRun = "1\n0.1\n0.999999999999\n1\n1\n";
 
-// Reads the pipe until it holds text; false at its end.
-bool readUntil(int fd, const std::string& text, std::string* received) {
-  char buffer[4096];
-  while (received->find(text) == std::string::npos) {
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n == 0 || (n < 0 && errno != EINTR)) return false;
-    if (n > 0) received->append(buffer, n);
-  }
-  return true;
+// The report of the X reached when the passes were stopped.
+bool reportsAnInterruptedRun(const std::string& output) {
+  const std::string tail = inC("Третья норма матрицы A: 1\n\n\n");
+  return output.find(inC("\n\n\nТочность не достигнута: счёт прерван.\nРешение системы:\n\nX0 = ")) !=
+             std::string::npos &&
+         output.size() >= tail.size() && output.compare(output.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-TEST(Interrupt, TerminatedRunWithOutputToAPipeStillReports) {
+struct SignalCase {
+  const char* about;
+  std::vector<int> sent;  // back to back
+  int endedBy;
+};
+
+const SignalCase kSignalCases[] = {
+    // GNU timeout: SIGTERM to the program, then to its process group.
+    {"two SIGTERMs back to back, as from timeout", {SIGTERM, SIGTERM}, SIGTERM},
+    {"Ctrl-C, then SIGTERM", {SIGINT, SIGTERM}, SIGINT},
+    // A dropped session, with the output in a file.
+    {"SIGHUP", {SIGHUP}, SIGHUP},
+};
+
+TEST(Interrupt, OneRequestGivesOneReportThenTheSignal) {
+  for (const SignalCase& c : kSignalCases) {
+    SCOPED_TRACE(c.about);
+    int in = temporaryFile("stdin", kEndlessRun), out = temporaryFile("stdout", ""),
+        err = temporaryFile("stderr", "");
+    int pid = spawnProgram(ITERSOLVE_BINARY, kSettings, in, out, err);
+    close(in);
+    ASSERT_TRUE(waitUntilCatching(pid, c.sent[0]));
+    for (int signal : c.sent) kill(pid, signal);
+    int signal = 0;
+    waitProgram(pid, &signal);
+    EXPECT_EQ(signal, c.endedBy);
+    EXPECT_TRUE(reportsAnInterruptedRun(readAll(out)));
+    EXPECT_EQ(readAll(err), "");
+  }
+}
+
+TEST(Interrupt, ReportGoesToAPipeToo) {
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
-  int in = memoryFile("stdin", kEndlessRun), err = memoryFile("stderr", "");
+  int in = temporaryFile("stdin", kEndlessRun), err = temporaryFile("stderr", "");
   int pid = spawnProgram(ITERSOLVE_BINARY, kSettings, in, ends[1], err);
   close(in);
   close(ends[1]);
-  std::string output;
-  // The method's two line ends come just before the passes start.
-  ASSERT_TRUE(readUntil(ends[0], inC("2. Метод Зейделя\n\n\n\n"), &output));
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  ASSERT_TRUE(waitUntilCatching(pid, SIGTERM));
   kill(pid, SIGTERM);
-  readUntil(ends[0], "\x01", &output);  // to the end of the pipe
+  std::string output;
+  char buffer[4096];
+  for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) != 0;)
+    if (n > 0) output.append(buffer, n);
   close(ends[0]);
   int signal = 0;
   waitProgram(pid, &signal);
   EXPECT_EQ(signal, SIGTERM);
-  EXPECT_NE(output.find(inC("\n\n\nТочность не достигнута: счёт прерван.\nРешение системы:\n\nX0 = ")),
-            std::string::npos);
-  EXPECT_NE(output.find(inC("Третья норма матрицы A: 1\n\n\n")), std::string::npos);
+  EXPECT_TRUE(reportsAnInterruptedRun(output)) << output;
   EXPECT_EQ(readAll(err), "");
 }
+
+// nohup, or a shell's background job without job control: a signal ignored
+// when the program starts is left ignored; the others still stop the passes.
+TEST(Interrupt, SignalIgnoredAtStartStaysIgnored) {
+  struct sigaction ignore = {}, saved;
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGTERM, &ignore, &saved);  // inherited across exec
+  int in = temporaryFile("stdin", kEndlessRun), out = temporaryFile("stdout", ""),
+      err = temporaryFile("stderr", "");
+  int pid = spawnProgram(ITERSOLVE_BINARY, kSettings, in, out, err);
+  sigaction(SIGTERM, &saved, nullptr);
+  close(in);
+  ASSERT_TRUE(waitUntilCatching(pid, SIGINT));
+  kill(pid, SIGTERM);  // discarded as it is sent
+  ASSERT_TRUE(waitUntilDelivered(pid, SIGTERM));
+  kill(pid, SIGINT);
+  int signal = 0;
+  waitProgram(pid, &signal);
+  EXPECT_EQ(signal, SIGINT);
+  EXPECT_TRUE(reportsAnInterruptedRun(readAll(out)));
+}
+
+#endif  // __linux__
 
 }  // namespace

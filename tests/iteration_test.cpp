@@ -93,12 +93,12 @@ TEST(Iterate, OverflowEndsAsOverflowed) {
 TEST(Iterate, SignalEndsAsInterrupted) {
   Matrix A = {{0.999999999999}};
   Vector B = {1};
-  SavedActions actions;
-  interruptsCatch(&actions);
+  interruptsCatch();
   raise(SIGTERM);
   Vector X;
   IterationResult result = iterate(A, B, 1, 0.1, A[0][0], kSimpleIteration, X, nullptr);
-  EXPECT_EQ(interruptsRelease(&actions), SIGTERM);
+  EXPECT_EQ(interruptsRelease(), SIGTERM);
+  interruptsFinish(0);  // the handlers go, and the test lives on
   EXPECT_EQ(interruptSignal(), 0);
   EXPECT_EQ(result.ending, Ending::Interrupted);
   EXPECT_EQ(result.passes, kProgressStride);

@@ -8,13 +8,18 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
+#include <thread>
+#include <utility>
 
 extern char** environ;
 
 // An unlinked temporary file: memfd_create is Linux's alone.
-int memoryFile(const char* name, const std::string& content) {
+int temporaryFile(const char* name, const std::string& content) {
   const char* folder = std::getenv("TMPDIR");
   std::string path = std::string(folder && *folder ? folder : "/tmp") + "/itersolve-" + name + "-XXXXXX";
   int fd = mkstemp(path.data());
@@ -63,20 +68,42 @@ std::vector<std::string> wordsOf(const std::string& command) {
   return words;
 }
 
-int spawn(const std::string& command, const std::vector<std::string>& settings,
+int spawn(std::vector<std::string> words, const std::vector<std::string>& settings,
           const posix_spawn_file_actions_t* actions, const posix_spawnattr_t* attributes) {
   std::vector<std::string> environment = environmentFor(settings);
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
-  std::vector<std::string> words = wordsOf(command);
   if (words.empty()) throw std::runtime_error("no command to start");
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   pid_t pid = 0;
   if (posix_spawnp(&pid, argv[0], actions, attributes, argv.data(), envp.data()) != 0)
-    throw std::runtime_error("cannot start " + command);
+    throw std::runtime_error("cannot start " + words[0]);
+  return pid;
+}
+
+// Starts words in a session of its own, on terminal as its controlling
+// terminal and its three standard descriptors, with passed as 3, 4, ...
+int spawnInSession(std::vector<std::string> words, const std::vector<std::string>& settings,
+                   const std::string& terminal, const std::vector<int>& passed) {
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  if (posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID) != 0)
+    throw std::runtime_error("cannot start a session");
+  // The session leader's first terminal opened becomes its controlling one,
+  // and its process group the terminal's foreground group.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  for (size_t i = 0; i < passed.size(); i++)
+    posix_spawn_file_actions_adddup2(&actions, passed[i], 3 + static_cast<int>(i));
+  posix_spawn_file_actions_addopen(&actions, 0, terminal.c_str(), O_RDWR, 0);
+  posix_spawn_file_actions_adddup2(&actions, 0, 1);
+  posix_spawn_file_actions_adddup2(&actions, 0, 2);
+  int pid = spawn(std::move(words), settings, &actions, &attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attributes);
   return pid;
 }
 
@@ -91,28 +118,24 @@ int spawnProgram(const std::string& command, const std::vector<std::string>& set
     if (descriptors[target] < 0) posix_spawn_file_actions_addclose(&actions, target);
     else posix_spawn_file_actions_adddup2(&actions, descriptors[target], target);
   }
-  int pid = spawn(command, settings, &actions, nullptr);
+  int pid = spawn(wordsOf(command), settings, &actions, nullptr);
   posix_spawn_file_actions_destroy(&actions);
   return pid;
 }
 
 int spawnOnTerminal(const std::string& command, const std::vector<std::string>& settings,
                     const std::string& terminal) {
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  if (posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID) != 0)
-    throw std::runtime_error("cannot start a session");
-  // The session leader's first terminal opened becomes its controlling one,
-  // and its process group the terminal's foreground group.
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, terminal.c_str(), O_RDWR, 0);
-  posix_spawn_file_actions_adddup2(&actions, 0, 1);
-  posix_spawn_file_actions_adddup2(&actions, 0, 2);
-  int pid = spawn(command, settings, &actions, &attributes);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  return pid;
+  return spawnInSession(wordsOf(command), settings, terminal, {});
+}
+
+int spawnBackgroundJob(const std::string& command, const std::vector<std::string>& settings,
+                       const std::string& terminal, int in, int out) {
+  // sh with job control (-m) gives the job a process group of its own and
+  // keeps the terminal's foreground for itself, as an interactive shell does.
+  std::vector<std::string> words = {
+      "sh", "-c", "set -m; \"$@\" <&3 >&4 3<&- 4<&- & echo \"job $!\"; exec 3<&- 4<&-; wait", "sh"};
+  for (std::string& word : wordsOf(command)) words.push_back(word);
+  return spawnInSession(std::move(words), settings, terminal, {in, out});
 }
 
 int waitProgram(int pid, int* signal) {
@@ -123,9 +146,90 @@ int waitProgram(int pid, int* signal) {
   return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
 }
 
+// ---- What a running process does -------------------------------------------
+
+namespace {
+
+// Polls test until it holds, for a minute at most; false when the process
+// has ended or the minute has passed.
+template <typename Test>
+bool waitFor(int pid, Test test) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (test()) return true;
+    siginfo_t ended = {};
+    if (waitid(P_PID, pid, &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == pid) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+std::string procFile(int pid, const char* name) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/" + name);
+  std::ostringstream content;
+  content << file.rdbuf();
+  return content.str();
+}
+
+// Whether signal is in a signal mask of /proc/PID/status ("SigCgt", ...).
+bool inMask(const std::string& status, const char* mask, int signal) {
+  const size_t at = status.find(std::string(mask) + ":\t");
+  if (at == std::string::npos) return false;
+  const unsigned long long bits = std::stoull(status.substr(at + 8, 16), nullptr, 16);
+  return (bits >> (signal - 1) & 1) != 0;
+}
+
+}  // namespace
+
+bool waitUntilCatching(int pid, int signal) {
+  return waitFor(pid, [&] { return inMask(procFile(pid, "status"), "SigCgt", signal); });
+}
+
+bool waitUntilDelivered(int pid, int signal) {
+  return waitFor(pid, [&] {
+    const std::string status = procFile(pid, "status");
+    return !status.empty() && !inMask(status, "SigPnd", signal) && !inMask(status, "ShdPnd", signal);
+  });
+}
+
+bool waitUntilBlocked(int pid) {
+  return waitFor(pid, [&] {
+    const std::string stat = procFile(pid, "stat");
+    const size_t close = stat.rfind(')');
+    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'S';
+  });
+}
+
+bool waitUntilEnded(int pid) {
+  const auto ended = [&] {
+    siginfo_t info = {};
+    return waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (!ended()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+bool waitUntilRunFor(int pid, double seconds) {
+  const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
+  return waitFor(pid, [&] {
+    // utime and stime, the 14th and 15th fields, after the command in ( ).
+    std::istringstream stat(procFile(pid, "stat"));
+    std::string field;
+    std::getline(stat, field, ')');
+    for (int i = 3; i <= 13; i++) stat >> field;
+    double user = 0, system = 0;
+    stat >> user >> system;
+    return (user + system) / ticks >= seconds;
+  });
+}
+
 ProgramRun runProgram(const std::string& command, const std::string& input,
                       const std::vector<std::string>& settings) {
-  int in = memoryFile("stdin", input), out = memoryFile("stdout", ""), err = memoryFile("stderr", "");
+  int in = temporaryFile("stdin", input), out = temporaryFile("stdout", ""), err = temporaryFile("stderr", "");
   int pid = spawnProgram(command, settings, in, out, err);
   close(in);
   ProgramRun run;

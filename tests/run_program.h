@@ -29,12 +29,35 @@ int spawnProgram(const std::string& command, const std::vector<std::string>& set
 int spawnOnTerminal(const std::string& command, const std::vector<std::string>& settings,
                     const std::string& terminal);
 
+// Starts command as an interactive shell runs "command < in > out &": a job
+// in the background of the pseudo-terminal at terminal, its standard error
+// there. Returns the shell's process id; the shell writes "job PID" on the
+// terminal, then waits for the job and ends.
+int spawnBackgroundJob(const std::string& command, const std::vector<std::string>& settings,
+                       const std::string& terminal, int in, int out);
+
 // Waits for the process; its exit status, or -1 when it did not exit
 // normally, in which case signal (if given) gets the signal that ended it.
 int waitProgram(int pid, int* signal = nullptr);
 
-// A temporary file holding content, positioned at its start.
-int memoryFile(const char* name, const std::string& content);
+// ---- What a running process does (Linux's /proc) ---------------------------
+// The hand-shakes of the process tests: each waits for a state the program
+// itself enters, not for a time. A minute without it is a failure (false).
+
+// Waits until the process has a handler in place for signal: its passes run.
+bool waitUntilCatching(int pid, int signal);
+// Waits until signal, sent to the process, is no longer pending: handled, or
+// discarded as ignored.
+bool waitUntilDelivered(int pid, int signal);
+// Waits until the process sleeps in a system call (a write that cannot go on).
+bool waitUntilBlocked(int pid);
+// Waits until the process has ended, without collecting it.
+bool waitUntilEnded(int pid);
+// Waits until the process has spent seconds of processor time running.
+bool waitUntilRunFor(int pid, double seconds);
+
+// An unlinked temporary file holding content, positioned at its start.
+int temporaryFile(const char* name, const std::string& content);
 // Everything in fd from its start; closes it.
 std::string readAll(int fd);
 
