@@ -121,7 +121,7 @@ void loopBenchmark(benchmark::State& state, Variant variant, double q) {
   Vector B, X;
   slowSystem(N, q, A, B);
   Progress progress;
-  progressStart(&progress, false);  // ticks every 4096 passes, draws nothing
+  progressStart(&progress, false, 0);  // ticks every 4096 passes, draws nothing
   PassCount passes = 0;
   for (auto _ : state) {
     passes += runVariant<Method, N>(variant, A, B, kEps, X, &progress);

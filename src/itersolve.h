@@ -1,7 +1,13 @@
 // itersolve.h: the shared types, method codes and every text the program shows.
 #pragma once
 
+#include <cfloat>
 #include <cstdint>
+
+// Iteration counts and digits depend on every operation on doubles being
+// rounded to double, with no excess precision kept between them (as the x87
+// unit of 32-bit x86 keeps it unless told to use SSE2).
+static_assert(FLT_EVAL_METHOD == 0, "doubles must be evaluated as doubles: build with -msse2 -mfpmath=sse");
 
 // ---- Storage ---------------------------------------------------------------
 
@@ -67,6 +73,7 @@ inline constexpr const char* kTextProgressChange = ", изменение ";
 inline constexpr const char* kTextProgressBound = ", нужно меньше ";
 inline constexpr const char* kTextProgressLeft = ", осталось ";
 inline constexpr const char* kTextProgressNotFalling = ", изменение не убывает";
+inline constexpr const char* kTextProgressEnding = ", осталось немного";
 inline constexpr const char* kTextAbout = "≈ ";  // "~" where the terminal has no ≈
 inline constexpr const char* kTextSeconds = " с";
 inline constexpr const char* kTextMinutes = " мин";

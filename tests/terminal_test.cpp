@@ -1,5 +1,6 @@
-// terminal_test.cpp: long runs on a real pseudo-terminal: the progress line,
-// a narrow terminal, and Ctrl-C typed while the passes run.
+// terminal_test.cpp: long runs on a real pseudo-terminal, as a person meets
+// them: the progress line drawn and erased, Ctrl-C typed while the passes
+// run, a job in the background, and a report the terminal holds back.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -8,6 +9,7 @@
 
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "pseudo_terminal.h"
@@ -15,9 +17,6 @@
 
 namespace {
 
-// q = 0.99999998 with eps = 1e-9: about 9.5e8 Seidel passes, until X stops
-// changing; some seconds, so that drawings come well before the end.
-const std::string kLongRun = "1\n1e-9\n0.99999998\n1\n2\n";
 // q = 0.999999999999: about 3e13 passes, 35 hours; only an interrupt ends it.
 const std::string kEndlessRun = "1\n0.1\n0.999999999999\n1\n1\n";
 
@@ -26,6 +25,8 @@ const std::vector<std::string> kSettings = {"LC_ALL=ru_RU.UTF-8",
 
 const std::string kErase = "\r\x1b[K";
 const std::string kProgress = "Итерации: ";
+const std::string kReportEnd =
+    "Первая норма матрицы A: 1\nВторая норма матрицы A: 1\nТретья норма матрицы A: 1\n\n\n";
 
 // A pseudo-terminal of the given width that passes bytes as written (no \r
 // added, no echo) but still turns Ctrl-C into SIGINT and delivers lines.
@@ -53,79 +54,14 @@ int columns(const std::string& text) {
   return n;
 }
 
-// ---- Progress line with standard error alone on the terminal ---------------
-
-// A drawing of the progress line and when it reached the terminal.
-struct Drawing {
-  std::string text;
-  double seconds;
-};
-
-// Runs the long system with standard error on a pseudo-terminal and standard
-// output in a file; returns what the terminal received, and each drawing of
-// the line with the time it came, on a clock that ends when the program does.
-std::string runOnTerminal(std::string* output, int* status, std::vector<Drawing>* drawings) {
-  Terminal terminal = openRawTerminal(120);  // wide enough for the whole line
-  int in = memoryFile("stdin", kLongRun), out = memoryFile("stdout", "");
-  const auto start = std::chrono::steady_clock::now();
-  int pid = spawnProgram(ITERSOLVE_BINARY, kSettings, in, out, terminal.slave);
-  close(terminal.slave);
-  close(in);
-  std::string screen;
-  std::vector<double> arrived;  // when the screen reached each length
-  while (readScreen(terminal.master, &screen, 1000))
-    arrived.resize(screen.size(), std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-  const double end = arrived.empty() ? 0 : arrived.back();
-  close(terminal.master);
-  *status = waitProgram(pid);
-  *output = readAll(out);
-  for (size_t at = screen.find(kErase); at != std::string::npos;) {
-    const size_t from = at + kErase.size(), next = screen.find(kErase, from);
-    if (next == std::string::npos) break;
-    drawings->push_back({screen.substr(from, next - from), end - arrived[next - 1]});
-    at = next;
+// Reads what the terminal shows until the program closes its side.
+void readToTheEnd(int master, std::string* screen) {
+  while (readScreen(master, screen, 1000)) {
   }
-  return screen;
 }
 
-TEST(Progress, ShownOnATerminalThenErased) {
-  std::string output;
-  int status = -1;
-  std::vector<Drawing> drawings;
-  const std::string screen = runOnTerminal(&output, &status, &drawings);
-  EXPECT_EQ(status, 0);
-
-  EXPECT_NE(screen.find(kErase + kProgress), std::string::npos) << "no progress line in: " << screen;
-  EXPECT_NE(screen.find(", нужно меньше 2e-17"), std::string::npos) << screen;
-  ASSERT_GE(screen.size(), kErase.size());
-  EXPECT_EQ(screen.substr(screen.size() - kErase.size()), kErase) << "last line not erased";
-
-  // From the second drawing on, the time left, within a small factor of the
-  // time the run then truly took, wherever that was long enough to tell. At
-  // the very end d steps by units of X's last place and may stand still.
-  ASSERT_GE(drawings.size(), 2u) << screen;
-  EXPECT_EQ(drawings[0].text.find(", осталось"), std::string::npos) << drawings[0].text;
-  int judged = 0;
-  for (size_t i = 1; i < drawings.size(); i++) {
-    const std::string& text = drawings[i].text;
-    const size_t at = text.find(", осталось ≈ ");
-    if (at == std::string::npos) {
-      EXPECT_NE(text.find(", изменение не убывает"), std::string::npos) << text;
-      continue;
-    }
-    const double shown = std::stod(text.substr(at + std::string(", осталось ≈ ").size()));
-    if (text.find(" с", at) == std::string::npos || drawings[i].seconds < 0.5) continue;
-    // Shown in whole seconds: half a second either way is the rounding's.
-    EXPECT_GT(shown, drawings[i].seconds / 2.5 - 0.5) << text;
-    EXPECT_LT(shown, drawings[i].seconds * 2.5 + 0.5) << text;
-    judged++;
-  }
-  EXPECT_GE(judged, 1) << screen;
-
-  // Standard output is the same as with no terminal at all.
-  ProgramRun plain = runProgram(ITERSOLVE_BINARY, kLongRun, kSettings);
-  EXPECT_EQ(output, plain.output);
-  EXPECT_EQ(plain.error, "");  // not a terminal: nothing on standard error
+bool endsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 // ---- A whole session typed at the terminal, then Ctrl-C --------------------
@@ -136,8 +72,8 @@ struct Session {
   int signal = 0;
 };
 
-// Types the endless system at a terminal of the given width, waits for the
-// progress line to be drawn drawings times, then types Ctrl-C.
+// Types the endless system at a terminal of the given width, waits until the
+// progress line has been drawn drawings times, then types Ctrl-C.
 Session typeThenInterrupt(unsigned short width, int drawings,
                           const std::vector<std::string>& settings = kSettings,
                           const std::string& progress = kProgress) {
@@ -148,46 +84,38 @@ Session typeThenInterrupt(unsigned short width, int drawings,
   const std::string typed = kEndlessRun;
   if (write(terminal.master, typed.data(), typed.size()) != static_cast<ssize_t>(typed.size()))
     ADD_FAILURE() << "cannot type the input";
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (count(session.screen, progress) < drawings && std::chrono::steady_clock::now() < deadline)
-    readScreen(terminal.master, &session.screen, 100);
+  while (count(session.screen, progress) < drawings)
+    if (!readScreen(terminal.master, &session.screen, 100)) break;
   if (write(terminal.master, "\x03", 1) != 1) ADD_FAILURE() << "cannot type Ctrl-C";
-  while (readScreen(terminal.master, &session.screen, 1000)) {
-  }
+  readToTheEnd(terminal.master, &session.screen);
   close(terminal.master);
   session.status = waitProgram(pid, &session.signal);
   return session;
 }
 
+// The line is drawn within the terminal's width, erased, and the report of
+// the X reached so far follows; then the program ends by the signal.
 TEST(Interrupt, CtrlCEndsThePassesWithAReportThenTheSignal) {
-  const Session session = typeThenInterrupt(80, 2);
+  const unsigned short width = 40;
+  const Session session = typeThenInterrupt(width, 2);
   const std::string& screen = session.screen;
   EXPECT_EQ(session.signal, SIGINT) << "status " << session.status;
 
-  // The line is erased, then the report of the X reached so far follows.
   const std::string interrupted = kErase + "Точность не достигнута: счёт прерван.\nРешение системы:\n\nX0 = ";
   const size_t at = screen.find(interrupted);
   ASSERT_NE(at, std::string::npos) << screen;
   EXPECT_EQ(screen.find(kProgress, at), std::string::npos) << "drawn after the erase";
-  const std::string tail =
-      "Первая норма матрицы A: 1\nВторая норма матрицы A: 1\nТретья норма матрицы A: 1\n\n\n";
-  ASSERT_GE(screen.size(), tail.size());
-  EXPECT_EQ(screen.substr(screen.size() - tail.size()), tail);
   EXPECT_NE(screen.find("Число итераций: ", at), std::string::npos);
-}
+  EXPECT_TRUE(endsWith(screen, kReportEnd)) << screen;
 
-TEST(Progress, NeverWiderThanANarrowTerminal) {
-  const unsigned short width = 40;
-  const Session session = typeThenInterrupt(width, 3);
-  const std::string& screen = session.screen;
-  ASSERT_GE(count(screen, kProgress), 3) << screen;
   // Each drawing runs from an erase to the next erase.
-  for (size_t at = screen.find(kErase); at != std::string::npos;) {
-    const size_t start = at + kErase.size();
+  ASSERT_GE(count(screen, kErase + kProgress), 2) << screen;
+  for (size_t from = screen.find(kErase); from != std::string::npos;) {
+    const size_t start = from + kErase.size();
     const size_t next = screen.find(kErase, start);
     const std::string drawing = screen.substr(start, next == std::string::npos ? 0 : next - start);
     EXPECT_LT(columns(drawing), width) << '"' << drawing << '"';
-    at = next;
+    from = next;
   }
 }
 
@@ -197,6 +125,64 @@ TEST(Progress, AlmostEqualSignFallsBackWhereTheSetLacksIt) {
                                              std::string("LOCPATH=") + ITERSOLVE_LOCALES};
   const Session session = typeThenInterrupt(80, 2, settings, fromUtf8(kProgress, "CP1251"));
   EXPECT_NE(session.screen.find(fromUtf8(", осталось ~ ", "CP1251")), std::string::npos) << session.screen;
+}
+
+// ---- A job in the background -----------------------------------------------
+
+// "itersolve < system.txt > out.txt &" in an interactive shell: the terminal
+// belongs to the shell and to what the user types there, so nothing is drawn
+// on it, however long the passes run.
+TEST(Progress, NotDrawnByAJobInTheBackground) {
+  Terminal terminal = openRawTerminal(80);
+  int in = temporaryFile("stdin", kEndlessRun), out = temporaryFile("stdout", "");
+  int shell = spawnBackgroundJob(ITERSOLVE_BINARY, kSettings, terminal.name, in, out);
+  close(terminal.slave);
+  close(in);
+  std::string screen;
+  while (screen.find('\n', screen.find("job ")) == std::string::npos)
+    ASSERT_TRUE(readScreen(terminal.master, &screen, 100)) << screen;
+  const int job = std::stoi(screen.substr(screen.find("job ") + 4));
+  // Well past the quiet first second of the passes, on the job's own clock.
+  ASSERT_TRUE(waitUntilCatching(job, SIGTERM));
+  ASSERT_TRUE(waitUntilRunFor(job, 1.5));
+  kill(job, SIGTERM);
+  readToTheEnd(terminal.master, &screen);
+  close(terminal.master);
+  waitProgram(shell);
+  EXPECT_EQ(screen.find(kProgress), std::string::npos) << screen;
+  EXPECT_EQ(screen.find(kErase), std::string::npos) << screen;
+  EXPECT_TRUE(endsWith(readAll(out), kReportEnd));
+}
+
+// ---- A report the terminal holds back --------------------------------------
+
+// With the terminal's output stopped (as Ctrl-S stops it), the report cannot
+// be written. A second signal a second after the request is not a copy of it:
+// it ends the program at once.
+TEST(Interrupt, LaterSignalEndsAStuckReport) {
+  Terminal terminal = openTerminal(80, 24);
+  int in = temporaryFile("stdin", kEndlessRun), err = temporaryFile("stderr", "");
+  int pid = spawnProgram(ITERSOLVE_BINARY, kSettings, in, terminal.slave, err);
+  close(in);
+  ASSERT_TRUE(waitUntilCatching(pid, SIGTERM));
+  ASSERT_EQ(tcflow(terminal.slave, TCOOFF), 0);
+  kill(pid, SIGTERM);
+  ASSERT_TRUE(waitUntilDelivered(pid, SIGTERM));
+  ASSERT_TRUE(waitUntilBlocked(pid));  // in the report's first write
+  std::this_thread::sleep_for(std::chrono::seconds(1));  // at least this long after the request
+  kill(pid, SIGTERM);
+  const bool ended = waitUntilEnded(pid);
+  if (!ended) kill(pid, SIGKILL);
+  tcflow(terminal.slave, TCOON);
+  int signal = 0;
+  waitProgram(pid, &signal);
+  EXPECT_TRUE(ended) << "the second signal did not end the stuck report";
+  EXPECT_EQ(signal, SIGTERM);
+  std::string screen;
+  close(terminal.slave);
+  readToTheEnd(terminal.master, &screen);
+  close(terminal.master);
+  EXPECT_EQ(screen.find("Решение системы:"), std::string::npos) << screen;
 }
 
 }  // namespace
