@@ -1,23 +1,31 @@
 // console.cpp: numbers, headings and the check of every write, shared by the platforms' halves.
 #include "console.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <iostream>
 
 #include "console_platform.h"
 
+std::ostream& streamOf(Stream stream) { return stream == Stream::Output ? std::cout : std::cerr; }
+
 namespace {
 
+// False once a write to standard output has failed: the state is sticky.
+bool outputGood() { return static_cast<bool>(std::cout); }
+
 // A write that turned a good stream bad is the first failure: it is reported
-// at once, while the system still holds its reason. The state is sticky, so
-// no flag of ours is needed to report it only once.
+// at once, while errno still holds its reason (the C library's words, in the
+// locale's character set on POSIX systems, in ASCII on Windows). The state is
+// sticky, so no flag of ours is needed to report it only once.
 void checkOutput(bool wasGood) {
-  if (!wasGood || platformOutputGood()) return;
-  const char* reason = platformFailureReason();
+  if (!wasGood || outputGood()) return;
+  const char* reason = std::strerror(errno);
   platformText(Stream::Error, kTextOutputFailed);
   platformBytes(Stream::Error, reason, std::strlen(reason));
   platformBytes(Stream::Error, "\n", 1);
-  platformFlush(Stream::Error);
+  std::cerr.flush();
 }
 
 }  // namespace
@@ -42,29 +50,29 @@ int formatReal(double value, char* digits) {
 // ---- Standard output -------------------------------------------------------
 
 void writeText(const char* text) {
-  const bool wasGood = platformOutputGood();
+  const bool wasGood = outputGood();
   platformText(Stream::Output, text);
   checkOutput(wasGood);
 }
 
 void writeInteger(PassCount value) {
   char digits[kNumberCapacity];
-  const bool wasGood = platformOutputGood();
+  const bool wasGood = outputGood();
   platformBytes(Stream::Output, digits, formatInteger(value, digits));
   checkOutput(wasGood);
 }
 
 void writeReal(double value) {
   char digits[kNumberCapacity];
-  const bool wasGood = platformOutputGood();
+  const bool wasGood = outputGood();
   platformBytes(Stream::Output, digits, formatReal(value, digits));
   checkOutput(wasGood);
 }
 
 void newline() {
-  const bool wasGood = platformOutputGood();
+  const bool wasGood = outputGood();
   platformBytes(Stream::Output, "\n", 1);
-  platformFlush(Stream::Output);
+  std::cout.flush();
   checkOutput(wasGood);
 }
 
@@ -75,17 +83,17 @@ void writeHeading(const char* text) {
 }
 
 void flushOutput() {
-  const bool wasGood = platformOutputGood();
-  platformFlush(Stream::Output);
+  const bool wasGood = outputGood();
+  std::cout.flush();
   checkOutput(wasGood);
 }
 
-bool outputFailed() { return !platformOutputGood(); }
+bool outputFailed() { return !outputGood(); }
 
 // ---- Standard error --------------------------------------------------------
 
 void writeErrorLine(const char* text) {
   platformText(Stream::Error, text);
   platformBytes(Stream::Error, "\n", 1);
-  platformFlush(Stream::Error);
+  std::cerr.flush();
 }

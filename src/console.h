@@ -3,6 +3,13 @@
 
 #include "itersolve.h"
 
+// ---- The locale ------------------------------------------------------------
+
+// Sets the C library's locale to the user's default, for the character set of
+// the texts; where the whole locale cannot be set, its character type alone.
+// The streams keep the classic locale, so numbers keep their full stop.
+void useUserLocale();
+
 // ---- Standard output -------------------------------------------------------
 // Every write is checked. The first one that fails is reported on standard
 // error ("Ошибка вывода: " and the system's reason); later ones are dropped.
@@ -32,6 +39,8 @@ void writeErrorLine(const char* text);
 
 // True when standard error is a terminal (on Windows, a console).
 bool errorIsTerminal();
+// True while the program is the foreground job of that terminal.
+bool errorIsForeground();
 // The terminal's width in columns; 0 when it cannot be told.
 int errorColumns();
 // Shows one line of UTF-8 text in place of the last one drawn.

@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <clocale>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 
+#include "charset.h"
 #include "console.h"
 #include "console_platform.h"
 
@@ -26,25 +29,41 @@ constexpr const char* kFallbackCharset = "CP1251";
 
 const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 
-// True when cd converts the whole alphabet; leaves cd in its initial state.
+// True when cd converts the whole alphabet exactly: some iconv (musl's) put
+// a '*' for a letter the set lacks and count it as inexact instead of
+// failing. Leaves cd in its initial state.
 bool holdsCyrillic(iconv_t cd) {
   char* in = const_cast<char*>(kCyrillicAlphabet);
   size_t inLeft = std::strlen(kCyrillicAlphabet);
   char buffer[512];
   char* out = buffer;
   size_t outLeft = sizeof buffer;
-  bool ok = iconv(cd, &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1) && inLeft == 0;
+  bool ok = iconv(cd, &in, &inLeft, &out, &outLeft) == 0 && inLeft == 0;
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
   return ok;
 }
 
-// Opens a UTF-8 converter to the locale's set, else to the fallback set;
-// kNoConverter when iconv knows neither.
+// A UTF-8 converter to charset, if iconv knows the set and it holds Cyrillic.
+iconv_t openExact(const char* charset) {
+  iconv_t cd = iconv_open(charset, "UTF-8");
+  if (cd == kNoConverter || holdsCyrillic(cd)) return cd;
+  iconv_close(cd);
+  return kNoConverter;
+}
+
+// Opens a UTF-8 converter to the locale's set. Where the locale could not be
+// set (the character type is still the C library's own), the set its name
+// gives, as the terminal is likely to use it all the same; else the fallback
+// set. kNoConverter when iconv knows none of them.
 iconv_t openConverter() {
-  iconv_t cd = iconv_open(nl_langinfo(CODESET), "UTF-8");
-  if (cd != kNoConverter) {
-    if (holdsCyrillic(cd)) return cd;
-    iconv_close(cd);
+  iconv_t cd = openExact(nl_langinfo(CODESET));
+  if (cd != kNoConverter) return cd;
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  char named[kCharsetCapacity];
+  if (current != nullptr && std::strcmp(current, "C") == 0 &&
+      charsetOfLocaleName(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"), named)) {
+    cd = openExact(named);
+    if (cd != kNoConverter) return cd;
   }
   return iconv_open(kFallbackCharset, "UTF-8");
 }
@@ -66,8 +85,6 @@ size_t utf8Length(char lead) {
   const unsigned char c = static_cast<unsigned char>(lead);
   return c < 0xC0 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
 }
-
-std::ostream& streamOf(Stream stream) { return stream == Stream::Output ? std::cout : std::cerr; }
 
 // Carriage return, then erase to the end of the line.
 constexpr const char* kEraseLine = "\r\x1b[K";
@@ -111,16 +128,22 @@ void platformBytes(Stream stream, const char* bytes, std::size_t size) {
   streamOf(stream).write(bytes, static_cast<std::streamsize>(size));
 }
 
-void platformFlush(Stream stream) { streamOf(stream).flush(); }
+// ---- The locale ------------------------------------------------------------
 
-bool platformOutputGood() { return static_cast<bool>(std::cout); }
-
-// Already in the locale's character set.
-const char* platformFailureReason() { return std::strerror(errno); }
+// The whole locale fails when any one category names a locale that is not
+// installed (LC_TIME=de_DE.UTF-8 in a container, say); the character type,
+// which decides how the texts are written, may still be there.
+void useUserLocale() {
+  if (std::setlocale(LC_ALL, "") == nullptr) std::setlocale(LC_CTYPE, "");
+}
 
 // ---- The status line on standard error -------------------------------------
 
 bool errorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
+
+// A job in the background (started with &, or Ctrl-Z then bg) shares the
+// terminal with the shell and what the user types there.
+bool errorIsForeground() { return tcgetpgrp(STDERR_FILENO) == getpgrp(); }
 
 int errorColumns() {
   winsize size = {};

@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <clocale>
 #include <cstring>
 #include <iostream>
 
@@ -16,8 +17,6 @@ constexpr int kPiece = 256;
 HANDLE handleOf(Stream stream) {
   return GetStdHandle(stream == Stream::Output ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
 }
-
-std::ostream& streamOf(Stream stream) { return stream == Stream::Output ? std::cout : std::cerr; }
 
 // A console, rather than a file, a pipe or the null device (_isatty is true
 // for the null device too).
@@ -90,18 +89,20 @@ void platformBytes(Stream stream, const char* bytes, std::size_t size) {
   writeConsole(stream, wide, length);
 }
 
-void platformFlush(Stream stream) { streamOf(stream).flush(); }
+// ---- The locale ------------------------------------------------------------
 
-bool platformOutputGood() { return static_cast<bool>(std::cout); }
-
-// The C runtime's words, in ASCII.
-const char* platformFailureReason() { return std::strerror(errno); }
+// The texts do not depend on it here: the console takes UTF-16, and
+// redirected output is always Windows-1251.
+void useUserLocale() { std::setlocale(LC_ALL, ""); }
 
 // ---- The status line on standard error -------------------------------------
 // Drawn with the console's own calls, which every console has; not all of
 // them understand the ANSI erase (Wine's among them).
 
 bool errorIsTerminal() { return isConsole(Stream::Error); }
+
+// A Windows console has no background jobs.
+bool errorIsForeground() { return true; }
 
 int errorColumns() {
   CONSOLE_SCREEN_BUFFER_INFO info;

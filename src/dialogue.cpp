@@ -1,8 +1,6 @@
 // dialogue.cpp: the input dialogue in its fixed order, with the echo of the matrix.
 #include "dialogue.h"
 
-#include <clocale>
-
 #include "console.h"
 #include "input.h"
 #include "solver.h"
@@ -37,9 +35,7 @@ void promptFreeTerm(int i, int) {
 // ---- Dialogue --------------------------------------------------------------
 
 int runDialogue() {
-  // The C library follows the user's locale (the character set of the texts);
-  // the streams keep the classic one, so numbers keep their full stop.
-  std::setlocale(LC_ALL, "");
+  useUserLocale();
 
   int N;
   double eps;

@@ -15,22 +15,28 @@
 namespace {
 
 struct Console {
-  const char* locale;
+  const char* name;
+  const char* locale;   // the settings, one or two "NAME=value"
+  const char* also;
   const char* charset;  // what the texts must arrive in
 };
 
 // The C locale cannot hold Cyrillic: it keeps the Windows-1251 bytes. The
 // Russian locales also carry a decimal comma, which must not reach the numbers.
+// A locale that is not installed (xx_XX) still names the terminal's set.
 const Console kConsoles[] = {
-    {"C", "CP1251"},
+    {"C", "LC_ALL=C", nullptr, "CP1251"},
 #if defined(__GLIBC__)  // compiled with localedef for the test
-    {"C.UTF-8", "UTF-8"},
-    {"en_US.UTF-8", "UTF-8"},
-    {"ru_RU.UTF-8", "UTF-8"},
-    {"ru_RU.CP1251", "CP1251"},
-    {"ru_RU.KOI8-R", "KOI8-R"},
-    {"ru_RU.IBM866", "IBM866"},
-    {"ru_RU.ISO-8859-5", "ISO-8859-5"},
+    {"C.UTF-8", "LC_ALL=C.UTF-8", nullptr, "UTF-8"},
+    {"en_US.UTF-8", "LC_ALL=en_US.UTF-8", nullptr, "UTF-8"},
+    {"ru_RU.UTF-8", "LC_ALL=ru_RU.UTF-8", nullptr, "UTF-8"},
+    {"ru_RU.CP1251", "LC_ALL=ru_RU.CP1251", nullptr, "CP1251"},
+    {"ru_RU.KOI8-R", "LC_ALL=ru_RU.KOI8-R", nullptr, "KOI8-R"},
+    {"ru_RU.IBM866", "LC_ALL=ru_RU.IBM866", nullptr, "IBM866"},
+    {"ru_RU.ISO-8859-5", "LC_ALL=ru_RU.ISO-8859-5", nullptr, "ISO-8859-5"},
+    {"missing.UTF-8", "LANG=xx_XX.UTF-8", nullptr, "UTF-8"},
+    {"missing.KOI8-R", "LANG=xx_XX.KOI8-R", nullptr, "KOI8-R"},
+    {"missing_time", "LC_CTYPE=ru_RU", "LC_TIME=xx_XX.UTF-8", "ISO-8859-5"},  // the type alone
 #endif
 };
 
@@ -51,15 +57,16 @@ TEST_P(Golden, OutputMatchesByteForByte) {
   ASSERT_TRUE(parseTranscript(readFile(file), &transcript, &problem)) << file << ": " << problem;
 
   // A locale that failed to compile would fall back to C and hide the test.
-  const std::filesystem::path compiled = std::filesystem::path(ITERSOLVE_LOCALES) / console.locale;
-  if (std::string(console.locale) != "C") {
+  const std::string locale = std::string(console.locale).substr(std::string(console.locale).find('=') + 1);
+  const std::filesystem::path compiled = std::filesystem::path(ITERSOLVE_LOCALES) / locale;
+  if (locale != "C" && locale.rfind("xx_XX", 0) != 0) {
     ASSERT_TRUE(std::filesystem::exists(compiled / "LC_CTYPE")) << compiled << " is missing";
   }
 
   const Target target = programUnderTest(ITERSOLVE_BINARY);
-  ProgramRun run = runTarget(target, transcript.input,
-                              {std::string("LC_ALL=") + console.locale,
-                               std::string("LOCPATH=") + ITERSOLVE_LOCALES});
+  std::vector<std::string> settings = {console.locale, std::string("LOCPATH=") + ITERSOLVE_LOCALES};
+  if (console.also) settings.push_back(console.also);
+  ProgramRun run = runTarget(target, transcript.input, settings);
   SCOPED_TRACE(transcript.about);
   EXPECT_EQ(run.output, expectedText(target, transcript.output, console.charset));
   EXPECT_EQ(run.error, expectedText(target, transcript.error, console.charset));
@@ -68,7 +75,7 @@ TEST_P(Golden, OutputMatchesByteForByte) {
 
 std::string caseName(const testing::TestParamInfo<Golden::ParamType>& info) {
   std::string name = std::filesystem::path(std::get<0>(info.param)).stem().string() + "_" +
-                     std::get<1>(info.param).locale;
+                     std::get<1>(info.param).name;
   for (char& c : name)
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return name;
