@@ -111,8 +111,6 @@ IterationResult passLoop(const Matrix A, const Vector B, Vector X, double bound,
   return loopBody<N, Method, pass>(A, B, X, bound, progress);
 }
 
-using Loop = IterationResult (*)(const Matrix, const Vector, Vector, double, Progress*);
-
 #if defined(ITERSOLVE_HAS_AVX)
 // The whole loop is compiled for AVX, so the wide pass is inlined into it.
 template <int N>
@@ -123,19 +121,19 @@ __attribute__((target("avx"))) IterationResult simpleLoopAvx(const Matrix A, con
 }
 
 template <int N>
-constexpr Loop simpleAvxLoopFor() {
+constexpr PassLoop simpleAvxLoopFor() {
   if constexpr (N >= kAvxRows) return &simpleLoopAvx<N>;
   else return &passLoop<N, kSimpleIteration>;
 }
 #endif
 
 template <std::size_t... Sizes>
-Loop pickLoop(int method, int N, PassSet set, std::index_sequence<Sizes...>) {
-  constexpr Loop simple[] = {&passLoop<static_cast<int>(Sizes), kSimpleIteration>...};
-  constexpr Loop seidel[] = {&passLoop<static_cast<int>(Sizes), kSeidelIteration>...};
+PassLoop pickLoop(int method, int N, PassSet set, std::index_sequence<Sizes...>) {
+  constexpr PassLoop simple[] = {&passLoop<static_cast<int>(Sizes), kSimpleIteration>...};
+  constexpr PassLoop seidel[] = {&passLoop<static_cast<int>(Sizes), kSeidelIteration>...};
   const int size = N < 0 ? 0 : N;  // no rows: every loop is empty, as for 0
 #if defined(ITERSOLVE_HAS_AVX)
-  constexpr Loop simpleAvx[] = {simpleAvxLoopFor<static_cast<int>(Sizes)>()...};
+  constexpr PassLoop simpleAvx[] = {simpleAvxLoopFor<static_cast<int>(Sizes)>()...};
   if (set == PassSet::Avx && method == kSimpleIteration) return simpleAvx[size];
 #else
   (void)set;
@@ -154,6 +152,9 @@ IterationResult iterateWith(PassSet set, const Matrix A, const Vector B, int N, 
                             double q, int method, Vector X, Progress* progress) {
   // q never changes, so the bound is formed once, in the order (1 - q) * eps / q.
   const double bound = ((1 - q) * eps) / q;
-  Loop loop = pickLoop(method, N, set, std::make_index_sequence<kCapacity + 1>());
-  return loop(A, B, X, bound, progress);
+  return passLoopFor(method, N, set)(A, B, X, bound, progress);
+}
+
+PassLoop passLoopFor(int method, int N, PassSet set) {
+  return pickLoop(method, N, set, std::make_index_sequence<kCapacity + 1>());
 }

@@ -30,3 +30,9 @@ IterationResult iterate(const Matrix A, const Vector B, int N, double eps, doubl
 // The same with the passes of a given set, which the CPU must run.
 IterationResult iterateWith(PassSet set, const Matrix A, const Vector B, int N, double eps,
                             double q, int method, Vector X, Progress* progress);
+
+// The loop iterateWith runs for a method, a size and a pass set: each is
+// compiled for one size, with its pass unrolled in place.
+using PassLoop = IterationResult (*)(const Matrix A, const Vector B, Vector X, double bound,
+                                     Progress* progress);
+PassLoop passLoopFor(int method, int N, PassSet set);

@@ -1,7 +1,5 @@
-// passes.cpp: the pass matrix and the run-time choice of an unrolled pass.
+// passes.cpp: the pass matrix, and which pass sets this CPU runs.
 #include "passes.h"
-
-#include <utility>
 
 void passMatrix(const Matrix A, int N, int method, Matrix M) {
   for (int i = 0; i < N; i++)
@@ -19,33 +17,3 @@ bool passSetRuns(PassSet set) {
 }
 
 PassSet bestPassSet() { return passSetRuns(PassSet::Avx) ? PassSet::Avx : PassSet::Baseline; }
-
-namespace {
-
-#if defined(ITERSOLVE_HAS_AVX)
-template <int N>
-constexpr PassFunction simpleAvxFor() {
-  if constexpr (N >= kAvxRows) return &simplePassAvx<N>;
-  else return &simplePass<N>;
-}
-#endif
-
-template <std::size_t... Sizes>
-PassFunction pick(int method, int N, PassSet set, std::index_sequence<Sizes...>) {
-  constexpr PassFunction simple[] = {&simplePass<static_cast<int>(Sizes)>...};
-  constexpr PassFunction seidel[] = {&seidelPass<static_cast<int>(Sizes)>...};
-  const int size = N < 0 ? 0 : N;  // no rows: every loop is empty, as for 0
-#if defined(ITERSOLVE_HAS_AVX)
-  constexpr PassFunction simpleAvx[] = {simpleAvxFor<static_cast<int>(Sizes)>()...};
-  if (set == PassSet::Avx && method == kSimpleIteration) return simpleAvx[size];
-#else
-  (void)set;
-#endif
-  return method == kSimpleIteration ? simple[size] : seidel[size];
-}
-
-}  // namespace
-
-PassFunction passFor(int method, int N, PassSet set) {
-  return pick(method, N, set, std::make_index_sequence<kCapacity + 1>());
-}

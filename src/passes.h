@@ -130,6 +130,5 @@ bool passSetRuns(PassSet set);
 // The fastest set this CPU runs, chosen once per run.
 PassSet bestPassSet();
 
-// One pass for a size known only at run time; M comes from passMatrix.
+// One pass: M comes from passMatrix; returns the change sum.
 using PassFunction = double (*)(const Matrix M, const Vector B, Vector X);
-PassFunction passFor(int method, int N, PassSet set);

@@ -13,5 +13,8 @@ dpkg-deb -x "$deb" "$work/root"
 for file in usr/bin/itersolve usr/share/man/man1/itersolve.1; do
   [ -f "$work/root/$file" ] || { echo "the package lacks $file"; exit 1; }
 done
+# A filter that matched nothing would pass: exactly one transcript must run.
 ITERSOLVE_TARGET="posix|$work/root/usr/bin/itersolve" "$golden" \
-  --gtest_filter='Transcripts/Golden.OutputMatchesByteForByte/two_by_two_seidel_C'
+  --gtest_filter='Transcripts/Golden.OutputMatchesByteForByte/two_by_two_seidel_C' >"$work/log" 2>&1 ||
+  { cat "$work/log"; exit 1; }
+grep -q '^\[  PASSED  \] 1 test\.$' "$work/log" || { cat "$work/log"; echo "not exactly one transcript ran"; exit 1; }

@@ -32,7 +32,7 @@ TEST(FastPass, BitIdenticalToThePlainPass) {
     for (int round = 0; round < 300; round++) {
       const int N = 1 + round % kCapacity;
       const int method = round % 4 < 2 ? kSimpleIteration : kSeidelIteration;
-      Matrix A, M;
+      Matrix A;
       Vector B;
       randomSystem(random, N, 1 - std::pow(10, -closeness(random)), round / kCapacity % 2 == 0, A, B);
       double eps = 1;
@@ -46,24 +46,16 @@ TEST(FastPass, BitIdenticalToThePlainPass) {
           iterateWith(set, A, B, N, eps, euclideanNorm(A, N, N), method, fast, nullptr);
       ASSERT_EQ(result.passes, plainPasses);
       for (int i = 0; i < N; i++) ASSERT_TRUE(sameBits(plain[i], fast[i])) << "X" << i;
-
-      passMatrix(A, N, method, M);
-      PassFunction pass = passFor(method, N, set);
-      for (int i = 0; i < N; i++) plain[i] = fast[i] = B[i];
-      for (int k = 0; k < 50; k++) {
-        const double plainSum = referencePass(A, B, plain, N, method);
-        ASSERT_TRUE(sameBits(pass(M, B, fast), plainSum)) << "pass " << k;
-        for (int i = 0; i < N; i++) ASSERT_TRUE(sameBits(plain[i], fast[i])) << "pass " << k;
-      }
     }
   }
 }
 
-// The sets differ: on a CPU with AVX the simple pass is a different function.
-TEST(FastPass, AvxSetIsItsOwnPassWhereTheCpuHasIt) {
+// The sets differ: on a CPU with AVX the product runs a loop of its own.
+TEST(FastPass, AvxSetIsItsOwnLoopWhereTheCpuHasIt) {
   if (!passSetRuns(PassSet::Avx)) GTEST_SKIP() << "no AVX on this CPU";
   EXPECT_EQ(bestPassSet(), PassSet::Avx);
-  EXPECT_NE(passFor(kSimpleIteration, 10, PassSet::Avx), passFor(kSimpleIteration, 10, PassSet::Baseline));
+  EXPECT_NE(passLoopFor(kSimpleIteration, 10, PassSet::Avx),
+            passLoopFor(kSimpleIteration, 10, PassSet::Baseline));
 }
 
 }  // namespace

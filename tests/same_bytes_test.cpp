@@ -42,16 +42,25 @@ std::string nearRankOneSystem(std::mt19937_64& random, int N, double q, int meth
   return input + "\n" + std::to_string(method) + "\n";
 }
 
-TEST(SameBytes, NearRankOneSystems) {
+// 300 systems in 12 parts that run side by side; each part draws the whole
+// sequence up to its end, so the systems are the same however it is split.
+constexpr int kSystems = 300;
+constexpr int kParts = 12;
+
+class SameBytes : public testing::TestWithParam<int> {};
+
+TEST_P(SameBytes, NearRankOneSystems) {
   const Target target = programUnderTest(ITERSOLVE_BINARY);
   if (target.command == ITERSOLVE_BINARY) GTEST_SKIP() << "no other build named in ITERSOLVE_TARGET";
   const std::vector<std::string> settings = {"LC_ALL=C.UTF-8",
                                              std::string("LOCPATH=") + ITERSOLVE_LOCALES};
   std::mt19937_64 random(20261223);
   std::uniform_real_distribution<double> norm(0.99, 0.999);
-  for (int k = 0; k < 300; k++) {
+  const int first = GetParam() * kSystems / kParts, end = (GetParam() + 1) * kSystems / kParts;
+  for (int k = 0; k < end; k++) {
     const int N = 2 + k % 9;
     const std::string input = nearRankOneSystem(random, N, norm(random), 1 + k / 9 % 2);
+    if (k < first) continue;
     const ProgramRun here = runProgram(ITERSOLVE_BINARY, input, settings);
     const ProgramRun there = runTarget(target, input, settings);
     ASSERT_EQ(here.status, 0) << input;
@@ -59,5 +68,7 @@ TEST(SameBytes, NearRankOneSystems) {
     ASSERT_EQ(there.status, here.status) << input;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, SameBytes, testing::Range(0, kParts));
 
 }  // namespace
