@@ -10,7 +10,8 @@ trap 'rm -rf "$work"' EXIT
 deb=$(ls "$work"/out/itersolve_*.deb)
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || { echo "package version is not $version"; exit 1; }
 dpkg-deb -x "$deb" "$work/root"
-for file in usr/bin/itersolve usr/share/man/man1/itersolve.1; do
+for file in usr/bin/itersolve usr/share/man/man1/itersolve.1.gz usr/share/doc/itersolve/copyright \
+            usr/share/doc/itersolve/changelog.gz; do
   [ -f "$work/root/$file" ] || { echo "the package lacks $file"; exit 1; }
 done
 # A filter that matched nothing would pass: exactly one transcript must run.

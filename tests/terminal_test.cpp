@@ -73,7 +73,9 @@ struct Session {
 };
 
 // Types the endless system at a terminal of the given width, waits until the
-// progress line has been drawn drawings times, then types Ctrl-C.
+// progress line has been drawn drawings times, then types Ctrl-C. (The
+// terminal then discards what it has not yet shown: only drawings before the
+// last one are whole.)
 Session typeThenInterrupt(unsigned short width, int drawings,
                           const std::vector<std::string>& settings = kSettings,
                           const std::string& progress = kProgress) {
@@ -123,7 +125,7 @@ TEST(Interrupt, CtrlCEndsThePassesWithAReportThenTheSignal) {
 TEST(Progress, AlmostEqualSignFallsBackWhereTheSetLacksIt) {
   const std::vector<std::string> settings = {"LC_ALL=ru_RU.CP1251",
                                              std::string("LOCPATH=") + ITERSOLVE_LOCALES};
-  const Session session = typeThenInterrupt(80, 2, settings, fromUtf8(kProgress, "CP1251"));
+  const Session session = typeThenInterrupt(80, 3, settings, fromUtf8(kProgress, "CP1251"));
   EXPECT_NE(session.screen.find(fromUtf8(", осталось ~ ", "CP1251")), std::string::npos) << session.screen;
 }
 
