@@ -4,7 +4,12 @@
 # passes (a zip with the exe, the README and the licence on Windows).
 include(GNUInstallDirs)
 configure_file(${PROJECT_SOURCE_DIR}/man/itersolve.1.in itersolve.1 @ONLY)
-install(TARGETS itersolve RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# On Windows the exe sits at the top of the zip, beside the README.
+if(WIN32)
+  install(TARGETS itersolve RUNTIME DESTINATION .)
+else()
+  install(TARGETS itersolve RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 set(ITERSOLVE_MAINTAINER "itersolve developers <itersolve@example.org>" CACHE STRING
     "Maintainer of the .deb, as \"Name <address>\": a packager puts their own")

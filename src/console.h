@@ -10,6 +10,14 @@
 // The streams keep the classic locale, so numbers keep their full stop.
 void useUserLocale();
 
+// ---- The end of a run ------------------------------------------------------
+
+// Where the program is alone on a console window that closes when it ends (a
+// Windows exe started from Explorer), says so and waits for a key, so that
+// the last screen can be read; elsewhere, and with input or output
+// redirected, returns at once.
+void holdOwnWindow();
+
 // ---- Standard output -------------------------------------------------------
 // Every write is checked. The first one that fails is reported on standard
 // error ("Ошибка вывода: " and the system's reason); later ones are dropped.

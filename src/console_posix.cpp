@@ -137,6 +137,9 @@ void useUserLocale() {
   if (std::setlocale(LC_ALL, "") == nullptr) std::setlocale(LC_CTYPE, "");
 }
 
+// A terminal outlives the program run in it.
+void holdOwnWindow() {}
+
 // ---- The status line on standard error -------------------------------------
 
 bool errorIsTerminal() { return isatty(STDERR_FILENO) == 1; }

@@ -95,6 +95,26 @@ void platformBytes(Stream stream, const char* bytes, std::size_t size) {
 // redirected output is always Windows-1251.
 void useUserLocale() { std::setlocale(LC_ALL, ""); }
 
+// ---- The end of a run ------------------------------------------------------
+
+// A console program started from Explorer gets a console of its own, and
+// the console closes with the program: the report would flash by. From cmd,
+// PowerShell or Windows Terminal the shell shares the console.
+void holdOwnWindow() {
+  DWORD processes[2];
+  if (GetConsoleProcessList(processes, 2) != 1) return;
+  HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+  DWORD mode = 0;
+  if (!GetConsoleMode(input, &mode) || !isConsole(Stream::Output)) return;
+  FlushConsoleInputBuffer(input);  // keys typed before the hint shows do not close it
+  writeText(kTextPressAnyKey);
+  newline();
+  INPUT_RECORD record;
+  DWORD read = 0;
+  while (ReadConsoleInputW(input, &record, 1, &read) && read == 1)
+    if (record.EventType == KEY_EVENT && record.Event.KeyEvent.bKeyDown) return;
+}
+
 // ---- The status line on standard error -------------------------------------
 // Drawn with the console's own calls, which every console has; not all of
 // them understand the ANSI erase (Wine's among them).

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <csignal>
 
+#include "console.h"
 #include "interrupt.h"
 
 namespace {
@@ -50,8 +51,10 @@ int interruptsRelease() {
   return signal;
 }
 
-// The status a console program ends with when Ctrl+C ends it.
+// The status a console program ends with when Ctrl+C ends it; a window of
+// the program's own stays until a key is pressed, as after any report.
 void interruptsFinish(int signal) {
+  if (signal != 0) holdOwnWindow();
   restore();
   received = 0;
   if (signal != 0) ExitProcess(STATUS_CONTROL_C_EXIT);

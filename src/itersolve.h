@@ -65,6 +65,9 @@ inline constexpr const char* kTextFirstNorm = "Первая норма матр�
 inline constexpr const char* kTextSecondNorm = "Вторая норма матрицы A: ";
 inline constexpr const char* kTextThirdNorm = "Третья норма матрицы A: ";
 
+// A console window of the program's own (Windows, started from Explorer).
+inline constexpr const char* kTextPressAnyKey = "Нажмите любую клавишу, чтобы закрыть окно.";
+
 // Standard error.
 inline constexpr const char* kTextInputEnded = "Ввод данных прерван.";
 inline constexpr const char* kTextOutputFailed = "Ошибка вывода: ";  // then the system's reason

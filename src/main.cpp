@@ -1,4 +1,9 @@
 // main.cpp: the entry point of itersolve; command-line arguments are ignored.
+#include "console.h"
 #include "dialogue.h"
 
-int main() { return runDialogue(); }
+int main() {
+  const int status = runDialogue();
+  holdOwnWindow();
+  return status;
+}

@@ -1,7 +1,8 @@
 // windows_exe_test.cpp: the Windows exe as a Windows user meets it, under
 // Wine: on a console (Wine's, on a pseudo-terminal) its texts show as correct
-// Cyrillic and Ctrl+C ends a long run with its report; in piped input Ctrl+Z
-// ends the input.
+// Cyrillic and Ctrl+C ends a long run with its report; alone on its console,
+// as when started from Explorer, it waits for a key before the window closes,
+// and from a shell it does not; in piped input Ctrl+Z ends the input.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -48,15 +49,27 @@ struct Console {
   std::string bytes;
 };
 
-Console startConsole() {
+// The exe as Wine starts it from a terminal: alone on its console, as when
+// Explorer starts it; or from a shell, cmd, which shares the console.
+Console startConsole(bool fromAShell = false) {
   Console console;
   const Terminal terminal = openTerminal(100, 50);
   if (terminal.master < 0) return console;
   console.master = terminal.master;
-  console.pid = spawnOnTerminal(programUnderTest(ITERSOLVE_BINARY).command, kSettings, terminal.name);
+  std::string command = programUnderTest(ITERSOLVE_BINARY).command;
+  if (fromAShell) {  // "wine cmd /c Z:\...\itersolve.exe": cmd takes only Windows paths
+    const size_t exe = command.rfind(' ') + 1;
+    std::string path = "Z:" + command.substr(exe);
+    for (char& c : path)
+      if (c == '/') c = '\\';
+    command = command.substr(0, exe) + "cmd /c " + path;
+  }
+  console.pid = spawnOnTerminal(command, kSettings, terminal.name);
   close(terminal.slave);
   return console;
 }
+
+const std::string kPressAnyKey = "Нажмите любую клавишу, чтобы закрыть окно.";
 
 // Reads what the console shows until text appears; false when the console
 // closes first or a minute passes.
@@ -103,6 +116,10 @@ TEST(WineConsole, ShowsTheDialogueInCyrillic) {
   for (char& c : keys)
     if (c == '\n') c = '\r';  // Enter
   type(&console, keys);
+  // Alone on its console, it waits for a key after the report.
+  ASSERT_TRUE(readUntil(&console, "Третья норма матрицы A: 0.469042\n\n\n" + kPressAnyKey + "\n"))
+      << render(console.bytes);
+  type(&console, "x");
   EXPECT_EQ(finish(&console), 0);
 
   // As a terminal shows it: each typed line after its prompt.
@@ -123,11 +140,25 @@ TEST(WineConsole, CtrlCEndsAlongRunWithItsReport) {
   type(&console, "1\r0.1\r0.999999999999\r1\r1\r");
   ASSERT_TRUE(readUntil(&console, "Итерации: "));
   type(&console, "\x03");
-  ASSERT_TRUE(readUntil(&console, "Третья норма матрицы A: 1"));
+  ASSERT_TRUE(readUntil(&console, "Третья норма матрицы A: 1\n\n\n" + kPressAnyKey + "\n"));
+  type(&console, "x");
   EXPECT_EQ(finish(&console), 0xC000013A & 0xFF);  // STATUS_CONTROL_C_EXIT, as Wine reports it
   const std::string screen = render(console.bytes);
   EXPECT_NE(screen.find("Точность не достигнута: счёт прерван.\nРешение системы:\n"), std::string::npos)
       << screen;
+}
+
+// Started from a shell, which shares the console, it ends at once.
+TEST(WineConsole, FromAShellEndsAtOnce) {
+  Console console = startConsole(true);
+  ASSERT_GE(console.pid, 0);
+  ASSERT_TRUE(readUntil(&console, "Введите размер квадратной матрицы:"));
+  type(&console, "1\r1\r2\r1\r1\r");
+  EXPECT_EQ(finish(&console), 0);
+  const std::string screen = render(console.bytes);
+  EXPECT_NE(screen.find("Условие сходимости по евклидовой метрике не выполняется!\n\n"), std::string::npos)
+      << screen;
+  EXPECT_EQ(screen.find(kPressAnyKey), std::string::npos) << screen;
 }
 
 // Ctrl+Z ends text input on Windows, in a pipe as at a console.
