@@ -1,23 +1,24 @@
-// passes_benchmark.cpp: nanoseconds per pass, fast against plain, and the heavy solve.
+// passes_benchmark.cpp: nanoseconds per pass of the pass loops, against their limit and the plain loop.
 //
-//   Pass/<method>/<N>           one unrolled pass alone, steady state
-//   PassAvx/<N>                 the simple pass four rows wide (x86-64 with AVX)
-//   Loop/<variant>/<method>/<N> whole pass loops on a slowly converging system:
-//                               plain   = the pass loop in its plainest form,
-//                                         the norm formed twice every pass
-//                               fair    = the same with the bound formed once
-//                               bare    = fast passes, no cycle check, no clock
-//                               product = what itersolve runs (the CPU's best
-//                                         pass set, cycle check, clock)
-//   HeavySolve/<variant>        N = 10, q = 0.999999, eps = 1e-9, simple iteration
-// After the table, the ratios: product against plain, fair and bare (the
-// cost of the cycle check and the clock), and the AVX pass against SSE2.
+//   Chain/<N>                one product and N dependent sums a pass: the
+//                            loop-carried chain of a simple pass, its limit
+//   Unrolled/<N>             simple iteration as a fully unrolled plain scalar
+//                            loop, the stopping rule tested every pass
+//   Simple/<layout>/<N>      the simple loop of each layout this CPU runs
+//   Plain/<method>/<N>       the pass loop in its plainest form, the norm
+//                            formed twice every pass
+//   Product/<method>/<N>     what itersolve runs: the CPU's best pass set,
+//                            cycle check, clock
+//   HeavySolve/<variant>     N = 10, q = 0.999999, eps = 1e-9, simple iteration
+// After the table, the ratios: the product's simple pass at N = 10 against
+// the chain, and at every N against the unrolled loop and each layout.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "iteration.h"
 #include "norms.h"
@@ -38,132 +39,150 @@ void slowSystem(int N, double q, Matrix A, Vector B) {
 }
 
 constexpr double kLoopNorm = 0.999;
+constexpr double kHeavyNorm = 0.999999;
 constexpr double kEps = 1e-9;
 
-// ---- One pass --------------------------------------------------------------
+const char* const kLayoutNames[] = {"singles", "pairs", "quads-avx", "quads-avx2"};
+const SimpleLayout kLayouts[] = {SimpleLayout::Singles, SimpleLayout::Pairs, SimpleLayout::QuadsAvx,
+                                 SimpleLayout::QuadsAvx2};
 
-// A slow system's pass matrix and start vector, for one pass of method.
+// ---- The limit -------------------------------------------------------------
+
+// y = a*x, then N dependent sums: what each simple pass must wait for.
 template <int N>
-void passSetup(int method, Matrix M, Vector B, Vector X) {
-  Matrix A;
-  slowSystem(N, kLoopNorm, A, B);
-  passMatrix(A, N, method, M);
-  for (int i = 0; i < N; i++) X[i] = B[i];
-}
-
-template <int Method, int N>
-void Pass(benchmark::State& state) {
-  Matrix M;
-  Vector B, X;
-  passSetup<N>(Method, M, B, X);
-  for (auto _ : state) {
-    double sum = Method == kSimpleIteration ? simplePass<N>(M, B, X) : seidelPass<N>(M, B, X);
-    benchmark::DoNotOptimize(sum);
-    benchmark::ClobberMemory();
+[[gnu::noinline]] double chain(double x, double a, const double* terms, long passes) {
+  double c[N > 0 ? N : 1];
+  for (int j = 0; j < N; j++) c[j] = terms[j];
+  for (long k = 0; k < passes; k++) {
+    double y = a * x;
+#pragma GCC unroll 10
+    for (int j = 0; j < N; j++) y = y + c[j];
+    x = y;
   }
-  state.SetItemsProcessed(state.iterations());
+  return x;
 }
 
-#if defined(ITERSOLVE_HAS_AVX)
-// Compiled for AVX, as the product's loop is, so that the pass is inlined.
 template <int N>
-__attribute__((target("avx"))) void PassAvx(benchmark::State& state) {
-  if (!passSetRuns(PassSet::Avx)) {
-    state.SkipWithError("no AVX on this CPU");
-    return;
-  }
-  Matrix M;
-  Vector B, X;
-  passSetup<N>(kSimpleIteration, M, B, X);
-  for (auto _ : state) {
-    double sum = simplePassAvx<N>(M, B, X);
-    benchmark::DoNotOptimize(sum);
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations());
+void Chain(benchmark::State& state) {
+  const double terms[10] = {1e-9, 2e-9, 3e-9, 4e-9, 5e-9, 6e-9, 7e-9, 8e-9, 9e-9, 1e-8};
+  constexpr long kPasses = 10000;
+  double x = 1;
+  for (auto _ : state) x = chain<N>(x, 0.999999, terms, kPasses);
+  benchmark::DoNotOptimize(x);
+  state.SetItemsProcessed(state.iterations() * kPasses);
 }
-#endif
 
-// ---- Pass loops ------------------------------------------------------------
+// ---- A fully unrolled plain scalar loop ------------------------------------
 
-enum Variant { kPlain, kFair, kBare, kProduct };
-
-// The product's loop without the cycle check and the clock.
-template <int Method, int N>
-PassCount bareIterate(const Matrix A, const Vector B, double eps, Vector X) {
-  Matrix M;
-  passMatrix(A, N, Method, M);
-  for (int i = 0; i < N; i++) X[i] = B[i];
-  const double q = euclideanNorm(A, N, N);
-  const double bound = ((1 - q) * eps) / q;
+template <int N>
+[[gnu::noinline]] PassCount unrolled(const Matrix A, const Vector B, double bound, Vector X) {
+  double a[N > 0 ? N : 1][N > 0 ? N : 1], b[N > 0 ? N : 1], x[N > 0 ? N : 1];
+  for (int i = 0; i < N; i++) {
+    b[i] = x[i] = B[i];
+    for (int j = 0; j < N; j++) a[i][j] = A[i][j];
+  }
   PassCount passes = 0;
   for (;;) {
     passes++;
-    const double sum = Method == kSimpleIteration ? simplePass<N>(M, B, X) : seidelPass<N>(M, B, X);
-    if (!(bound <= std::sqrt(sum))) return passes;
+    double y[N > 0 ? N : 1], sum = 0;
+#pragma GCC unroll 16
+    for (int i = 0; i < N; i++) {
+      y[i] = b[i];
+#pragma GCC unroll 16
+      for (int j = 0; j < N; j++) y[i] = a[i][j] * x[j] + y[i];
+    }
+#pragma GCC unroll 16
+    for (int i = 0; i < N; i++) {
+      const double change = x[i] - y[i];
+      sum = change * change + sum;
+      x[i] = y[i];
+    }
+    if (!(bound <= std::sqrt(sum))) break;
   }
+  for (int i = 0; i < N; i++) X[i] = x[i];
+  return passes;
 }
 
-template <int Method, int N>
-PassCount runVariant(Variant variant, const Matrix A, const Vector B, double eps, Vector X,
-                     Progress* progress) {
-  switch (variant) {
-    case kPlain: return referenceIterate(A, B, N, eps, Method, X);
-    case kFair: return referenceIterate(A, B, N, eps, Method, X, true);
-    case kBare: return bareIterate<Method, N>(A, B, eps, X);
-    default: return iterate(A, B, N, eps, euclideanNorm(A, N, N), Method, X, progress).passes;
-  }
-}
+// ---- Runs ------------------------------------------------------------------
 
-template <int Method, int N>
-void loopBenchmark(benchmark::State& state, Variant variant, double q) {
+// Runs solve on a slow system of size N until the benchmark has its time;
+// counts passes. solve returns the passes of one run.
+template <typename Solve>
+void runs(benchmark::State& state, int N, double q, Solve solve) {
   Matrix A;
   Vector B, X;
   slowSystem(N, q, A, B);
-  Progress progress;
-  progressStart(&progress, false, 0);  // ticks every 4096 passes, draws nothing
+  const double norm = euclideanNorm(A, N, N);
   PassCount passes = 0;
   for (auto _ : state) {
-    passes += runVariant<Method, N>(variant, A, B, kEps, X, &progress);
+    benchmark::DoNotOptimize(A);
+    passes += solve(A, B, N, norm, X);
     benchmark::DoNotOptimize(X);
   }
   state.SetItemsProcessed(passes);
 }
 
-template <int Variant, int Method, int N>
-void Loop(benchmark::State& state) {
-  loopBenchmark<Method, N>(state, static_cast<enum Variant>(Variant), kLoopNorm);
+template <int N>
+void Unrolled(benchmark::State& state) {
+  runs(state, N, kLoopNorm, [](const Matrix A, const Vector B, int, double q, Vector X) {
+    return unrolled<N>(A, B, ((1 - q) * kEps) / q, X);
+  });
 }
 
-template <int Variant>
-void HeavySolve(benchmark::State& state) {
-  loopBenchmark<kSimpleIteration, 10>(state, static_cast<enum Variant>(Variant), 0.999999);
+void Simple(benchmark::State& state, int N, SimpleLayout layout, double q) {
+  const PassLoop loop = simpleLoopFor(N, layout);
+  runs(state, N, q, [loop](const Matrix A, const Vector B, int, double norm, Vector X) {
+    return runLoop(loop, A, B, kEps, norm, X, nullptr).passes;
+  });
 }
 
-#define PASS_SIZES(method) \
-  BENCHMARK(Pass<method, 2>); BENCHMARK(Pass<method, 5>); BENCHMARK(Pass<method, 10>)
-PASS_SIZES(kSimpleIteration);
-PASS_SIZES(kSeidelIteration);
-#if defined(ITERSOLVE_HAS_AVX)
-BENCHMARK(PassAvx<5>);
-BENCHMARK(PassAvx<10>);
-#endif
+void Plain(benchmark::State& state, int method, int N) {
+  runs(state, N, kLoopNorm, [method](const Matrix A, const Vector B, int n, double, Vector X) {
+    return referenceIterate(A, B, n, kEps, method, X);
+  });
+}
 
-#define LOOP_SIZES(variant, method)                                          \
-  BENCHMARK(Loop<variant, method, 2>); BENCHMARK(Loop<variant, method, 5>); \
-  BENCHMARK(Loop<variant, method, 10>)
-LOOP_SIZES(kPlain, kSimpleIteration);
-LOOP_SIZES(kFair, kSimpleIteration);
-LOOP_SIZES(kBare, kSimpleIteration);
-LOOP_SIZES(kProduct, kSimpleIteration);
-LOOP_SIZES(kPlain, kSeidelIteration);
-LOOP_SIZES(kFair, kSeidelIteration);
-LOOP_SIZES(kBare, kSeidelIteration);
-LOOP_SIZES(kProduct, kSeidelIteration);
+void Product(benchmark::State& state, int method, int N, double q) {
+  Progress progress;
+  progressStart(&progress, false, 0);  // ticks every 4096 passes, draws nothing
+  runs(state, N, q, [method, &progress](const Matrix A, const Vector B, int n, double norm, Vector X) {
+    return iterate(A, B, n, kEps, norm, method, X, &progress).passes;
+  });
+}
 
-BENCHMARK(HeavySolve<kPlain>)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(HeavySolve<kFair>)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(HeavySolve<kProduct>)->Iterations(1)->Unit(benchmark::kMillisecond);
+template <std::size_t... Sizes>
+void registerSized(std::index_sequence<Sizes...>) {
+  (benchmark::RegisterBenchmark(("Chain/" + std::to_string(Sizes + 1)).c_str(), Chain<Sizes + 1>), ...);
+  (benchmark::RegisterBenchmark(("Unrolled/" + std::to_string(Sizes + 1)).c_str(), Unrolled<Sizes + 1>),
+   ...);
+}
+
+void registerAll() {
+  registerSized(std::make_index_sequence<kCapacity>());
+  for (int N = 1; N <= kCapacity; N++) {
+    for (int k = 0; k < 4; k++)
+      if (layoutRuns(kLayouts[k]))
+        benchmark::RegisterBenchmark(
+            ("Simple/" + std::string(kLayoutNames[k]) + "/" + std::to_string(N)).c_str(),
+            [N, k](benchmark::State& state) { Simple(state, N, kLayouts[k], kLoopNorm); });
+    for (int method : {kSimpleIteration, kSeidelIteration}) {
+      const std::string suffix = (method == kSimpleIteration ? "simple/" : "seidel/") + std::to_string(N);
+      benchmark::RegisterBenchmark(("Plain/" + suffix).c_str(),
+                                   [method, N](benchmark::State& state) { Plain(state, method, N); });
+      benchmark::RegisterBenchmark(("Product/" + suffix).c_str(), [method, N](benchmark::State& state) {
+        Product(state, method, N, kLoopNorm);
+      });
+    }
+  }
+  benchmark::RegisterBenchmark("HeavySolve/plain", [](benchmark::State& state) {
+    runs(state, 10, kHeavyNorm, [](const Matrix A, const Vector B, int n, double, Vector X) {
+      return referenceIterate(A, B, n, kEps, kSimpleIteration, X, true);
+    });
+  })->Iterations(1)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("HeavySolve/product", [](benchmark::State& state) {
+    Product(state, kSimpleIteration, 10, kHeavyNorm);
+  })->Iterations(1)->Unit(benchmark::kMillisecond);
+}
 
 // ---- Ratios ----------------------------------------------------------------
 
@@ -181,25 +200,24 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n%-8s %3s %9s %9s %9s %10s %9s %9s %9s\n", "method", "N", "plain ns", "fair ns",
-                "bare ns", "product ns", "/plain", "/fair", "/bare");
-    const char* methods[] = {"kSimpleIteration", "kSeidelIteration"};
-    for (const char* method : methods)
-      for (int N : {2, 5, 10}) {
-        auto ns = [&](const char* variant) {
-          return find(std::string("Loop<") + variant + ", " + method + ", " + std::to_string(N) + ">");
-        };
-        const double plain = ns("kPlain"), fair = ns("kFair"), bare = ns("kBare"),
-                     product = ns("kProduct");
-        std::printf("%-8s %3d %9.2f %9.2f %9.2f %10.2f %9.3f %9.3f %9.3f\n",
-                    method[2] == 'i' ? "simple" : "seidel", N, plain, fair, bare, product,
-                    product / plain, product / fair, product / bare);
-      }
-    std::printf("\nsimple pass alone: %3s %9s %9s %9s\n", "N", "SSE2 ns", "AVX ns", "AVX/SSE2");
-    for (int N : {5, 10}) {
-      const double sse2 = find("Pass<kSimpleIteration, " + std::to_string(N) + ">");
-      const double avx = find("PassAvx<" + std::to_string(N) + ">");
-      std::printf("                   %3d %9.2f %9.2f %9.3f\n", N, sse2, avx, avx / sse2);
+    const double product10 = find("Product/simple/10"), chain10 = find("Chain/10");
+    std::printf("\nsimple pass, N = 10: product %.2f ns, chain %.2f ns, product/chain %.3f\n", product10,
+                chain10, product10 / chain10);
+    std::printf("\nsimple, ns per pass\n%3s %8s %9s", "N", "chain", "unrolled");
+    for (const char* name : kLayoutNames) std::printf(" %11s", name);
+    std::printf(" %9s %16s\n", "product", "product/unrolled");
+    for (int N = 1; N <= kCapacity; N++) {
+      const std::string n = std::to_string(N);
+      const double unrolled = find("Unrolled/" + n), product = find("Product/simple/" + n);
+      std::printf("%3d %8.2f %9.2f", N, find("Chain/" + n), unrolled);
+      for (const char* name : kLayoutNames) std::printf(" %11.2f", find("Simple/" + std::string(name) + "/" + n));
+      std::printf(" %9.2f %16.3f\n", product, product / unrolled);
+    }
+    std::printf("\nseidel, ns per pass\n%3s %9s %9s %9s\n", "N", "plain", "product", "/plain");
+    for (int N = 1; N <= kCapacity; N++) {
+      const std::string n = std::to_string(N);
+      const double plain = find("Plain/seidel/" + n), product = find("Product/seidel/" + n);
+      std::printf("%3d %9.2f %9.2f %9.3f\n", N, plain, product, product / plain);
     }
   }
 
@@ -216,6 +234,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
+  registerAll();
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

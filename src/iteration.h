@@ -31,8 +31,18 @@ IterationResult iterate(const Matrix A, const Vector B, int N, double eps, doubl
 IterationResult iterateWith(PassSet set, const Matrix A, const Vector B, int N, double eps,
                             double q, int method, Vector X, Progress* progress);
 
-// The loop iterateWith runs for a method, a size and a pass set: each is
-// compiled for one size, with its pass unrolled in place.
+// A pass loop compiled for one size, with its pass unrolled in place.
 using PassLoop = IterationResult (*)(const Matrix A, const Vector B, Vector X, double bound,
                                      Progress* progress);
+
+// The loop iterateWith runs for a method, a size and a pass set: the
+// fastest layout of the set for simple iteration.
 PassLoop passLoopFor(int method, int N, PassSet set);
+
+// The simple-iteration loop of one layout, which the CPU must run (for the
+// tests and the benchmarks, which hold every layout to the plain loop).
+PassLoop simpleLoopFor(int N, SimpleLayout layout);
+
+// The same as iterate with a given loop for the method and size.
+IterationResult runLoop(PassLoop loop, const Matrix A, const Vector B, double eps, double q,
+                        Vector X, Progress* progress);

@@ -1,19 +1,27 @@
-// passes.cpp: the pass matrix, and which pass sets this CPU runs.
+// passes.cpp: which pass sets and layouts this CPU runs.
 #include "passes.h"
 
-void passMatrix(const Matrix A, int N, int method, Matrix M) {
-  for (int i = 0; i < N; i++)
-    for (int j = 0; j < N; j++) M[i][j] = method == kSimpleIteration ? A[j][i] : A[i][j];
-}
-
 bool passSetRuns(PassSet set) {
-  if (set == PassSet::Baseline) return true;
-#if defined(ITERSOLVE_HAS_AVX)
-  // Also false where the operating system does not save the AVX registers.
-  return __builtin_cpu_supports("avx");
-#else
-  return false;
+  switch (set) {
+    case PassSet::Baseline: return true;
+#if defined(__x86_64__)
+    // Also false where the operating system does not save the AVX registers.
+    case PassSet::Avx: return __builtin_cpu_supports("avx");
+    case PassSet::Avx2: return __builtin_cpu_supports("avx2");
 #endif
+    default: return false;
+  }
 }
 
-PassSet bestPassSet() { return passSetRuns(PassSet::Avx) ? PassSet::Avx : PassSet::Baseline; }
+bool layoutRuns(SimpleLayout layout) {
+  switch (layout) {
+    case SimpleLayout::QuadsAvx: return passSetRuns(PassSet::Avx);
+    case SimpleLayout::QuadsAvx2: return passSetRuns(PassSet::Avx2);
+    default: return true;
+  }
+}
+
+PassSet bestPassSet() {
+  if (passSetRuns(PassSet::Avx2)) return PassSet::Avx2;
+  return passSetRuns(PassSet::Avx) ? PassSet::Avx : PassSet::Baseline;
+}
