@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 
@@ -38,14 +39,24 @@ int formatInteger(PassCount value, char* digits) {
   return n;
 }
 
-// %g with six significant digits, as the classic stream writes a real;
-// to_chars never consults a locale.
-int formatReal(double value, char* digits) {
-  const auto end = std::to_chars(digits, digits + kNumberCapacity - 1, value, std::chars_format::general, 6);
+// %.<significant>g; to_chars never consults a locale.
+int formatGeneral(double value, int significant, char* digits) {
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
+  // libc++ before 14 (emscripten's) has no to_chars for reals. Its C library
+  // (musl) prints %g to the same characters with a full stop in every
+  // locale.
+  const int n = std::snprintf(digits, kNumberCapacity, "%.*g", significant, value);
+#else
+  const auto end =
+      std::to_chars(digits, digits + kNumberCapacity - 1, value, std::chars_format::general, significant);
   const int n = static_cast<int>(end.ptr - digits);
   digits[n] = '\0';
+#endif
   return n;
 }
+
+// Six significant digits, as the classic stream writes a real.
+int formatReal(double value, char* digits) { return formatGeneral(value, 6, digits); }
 
 // ---- Standard output -------------------------------------------------------
 

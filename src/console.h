@@ -63,3 +63,5 @@ void eraseStatusLine();
 inline constexpr int kNumberCapacity = 32;
 int formatInteger(PassCount value, char* digits);
 int formatReal(double value, char* digits);
+// A real in general notation with the given significant digits (%.<n>g).
+int formatGeneral(double value, int significant, char* digits);

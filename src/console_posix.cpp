@@ -1,8 +1,6 @@
-// console_posix.cpp: the POSIX half of the console: iconv to the locale's character set, ANSI erase.
+// console_posix.cpp: the POSIX half of the console: the locale, iconv to its character set, ANSI erase.
 #include <iconv.h>
 #include <langinfo.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -137,22 +135,9 @@ void useUserLocale() {
   if (std::setlocale(LC_ALL, "") == nullptr) std::setlocale(LC_CTYPE, "");
 }
 
-// A terminal outlives the program run in it.
-void holdOwnWindow() {}
-
 // ---- The status line on standard error -------------------------------------
-
-bool errorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
-
-// A job in the background (started with &, or Ctrl-Z then bg) shares the
-// terminal with the shell and what the user types there.
-bool errorIsForeground() { return tcgetpgrp(STDERR_FILENO) == getpgrp(); }
-
-int errorColumns() {
-  winsize size = {};
-  if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0) return 0;
-  return size.ws_col;
-}
+// Where standard error is a terminal, and how wide, is terminal_posix.cpp's
+// (terminal_web.cpp's in the page).
 
 void drawStatusLine(const char* text) {
   std::cerr << kEraseLine;

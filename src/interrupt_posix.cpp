@@ -4,6 +4,8 @@
 #include <signal.h>
 #include <time.h>
 
+#include "interrupt_platform.h"
+
 namespace {
 
 // The signals that ask a run to stop: Ctrl-C, kill and timeout, and the
@@ -33,7 +35,7 @@ void endBy(int signal) {
   action.sa_handler = SIG_DFL;
   sigemptyset(&action.sa_mask);
   sigaction(signal, &action, nullptr);
-  raise(signal);
+  raise(signal);  // in the handler, where it is blocked, as soon as the handler returns
 }
 
 // Only async-signal-safe work (clock_gettime, sigaction and raise are).
@@ -46,14 +48,17 @@ extern "C" void onSignal(int signal) {
   if (millisecondsSince(requested) >= kRequestGraceMilliseconds) endBy(signal);
 }
 
-void restore() {
+}  // namespace
+
+void platformRestoreInterrupts() {
   for (int i = 0; i < kSignalCount; i++) {
     if (caught[i]) sigaction(kSignals[i], &saved[i], nullptr);
     caught[i] = false;
   }
+  received = 0;
 }
 
-}  // namespace
+void platformEndBy(int signal) { endBy(signal); }
 
 void interruptsCatch() {
   received = 0;
@@ -70,15 +75,3 @@ void interruptsCatch() {
 }
 
 int interruptSignal() { return received; }
-
-int interruptsRelease() {
-  const int signal = received;
-  if (signal == 0) restore();
-  return signal;
-}
-
-void interruptsFinish(int signal) {
-  restore();
-  received = 0;
-  if (signal != 0) endBy(signal);
-}

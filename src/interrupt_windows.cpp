@@ -6,6 +6,7 @@
 
 #include "console.h"
 #include "interrupt.h"
+#include "interrupt_platform.h"
 
 namespace {
 
@@ -29,12 +30,20 @@ BOOL WINAPI onControl(DWORD event) {
   return then == 0 || now - then < kRequestGraceMilliseconds;
 }
 
-void restore() {
+}  // namespace
+
+void platformRestoreInterrupts() {
   if (caught) SetConsoleCtrlHandler(onControl, FALSE);
   caught = false;
+  received = 0;
 }
 
-}  // namespace
+// The status a console program ends with when Ctrl+C ends it; a window of
+// the program's own stays until a key is pressed, as after any report.
+void platformEndBy(int) {
+  holdOwnWindow();
+  ExitProcess(STATUS_CONTROL_C_EXIT);
+}
 
 // A console started with Ctrl+C ignored (a new process group) keeps ignoring it.
 void interruptsCatch() {
@@ -44,18 +53,3 @@ void interruptsCatch() {
 }
 
 int interruptSignal() { return received; }
-
-int interruptsRelease() {
-  const int signal = received;
-  if (signal == 0) restore();
-  return signal;
-}
-
-// The status a console program ends with when Ctrl+C ends it; a window of
-// the program's own stays until a key is pressed, as after any report.
-void interruptsFinish(int signal) {
-  if (signal != 0) holdOwnWindow();
-  restore();
-  received = 0;
-  if (signal != 0) ExitProcess(STATUS_CONTROL_C_EXIT);
-}

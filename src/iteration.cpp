@@ -38,13 +38,24 @@ void cycleStart(CycleCheck* check, const Vector X) {
   check->since = 0;
 }
 
+// The bits of a double (libc++ before 14, emscripten's, has no std::bit_cast).
+std::uint64_t bitsOf(double value) {
+#if defined(__cpp_lib_bit_cast)
+  return std::bit_cast<std::uint64_t>(value);
+#else
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+#endif
+}
+
 // True when X equals the saved vector bit for bit (a NaN payload or the sign
 // of a zero counts). Unrolled: X[0] alone almost always settles it.
 template <int N>
 bool cycleSeen(CycleCheck* check, const Vector X) {
   bool same = true;
   for (int i = 0; i < N; i++)
-    same = same && std::bit_cast<std::uint64_t>(X[i]) == std::bit_cast<std::uint64_t>(check->saved[i]);
+    same = same && bitsOf(X[i]) == bitsOf(check->saved[i]);
   if (same) return true;
   if (++check->since == check->power) {
     std::memcpy(check->saved, X, sizeof(double) * N);

@@ -1,7 +1,6 @@
 // progress.cpp: when to draw the progress line, what it says, and drawing it.
 #include "progress.h"
 
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -44,7 +43,7 @@ void append(Field* field, const char* text) {
 // Two significant digits are enough to watch a change fall.
 void appendReal(Field* field, double value) {
   char digits[kNumberCapacity];
-  *std::to_chars(digits, digits + kNumberCapacity - 1, value, std::chars_format::general, 2).ptr = '\0';
+  formatGeneral(value, 2, digits);
   append(field, digits);
 }
 

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <set>
 #include <string>
@@ -48,7 +48,7 @@ using Bits = std::array<std::uint64_t, kCapacity>;
 
 Bits bitsOf(const Vector X, int N) {
   Bits bits = {};
-  for (int i = 0; i < N; i++) bits[i] = std::bit_cast<std::uint64_t>(X[i]);
+  std::memcpy(bits.data(), X, sizeof(double) * N);
   return bits;
 }
 

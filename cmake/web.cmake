@@ -1,0 +1,60 @@
+# web.cmake: the emscripten builds. itersolve itself runs under Node.js with
+# the real file system and environment (-sNODERAWFS), so that the transcript
+# runners hold it to the native bytes and the unit tables run as they are.
+# itersolve_page is the same program for the browser: its standard streams
+# are the terminal widget's (web/terminal_library.js), a read waits for the
+# user's line and the passes give the page its turn (Asyncify), and
+# build/web/site is the folder to publish.
+
+# The Node.js of a program: synchronous start (emscripten 3.1's asynchronous
+# one fetches the .wasm by a path Node's fetch refuses), its exit status.
+function(itersolve_node_program target)
+  target_link_options(${target} PRIVATE -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1
+    "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/node_environment.js")
+endfunction()
+itersolve_node_program(itersolve)
+
+# ---- The page --------------------------------------------------------------
+
+add_library(itersolve_core_page STATIC ${ITERSOLVE_SOURCES}
+  src/console_posix.cpp src/interrupt_web.cpp src/terminal_web.cpp)
+target_include_directories(itersolve_core_page PUBLIC src)
+
+add_executable(itersolve_page src/main.cpp)
+target_link_libraries(itersolve_page PRIVATE itersolve_core_page)
+set_target_properties(itersolve_page PROPERTIES OUTPUT_NAME itersolve RUNTIME_OUTPUT_DIRECTORY
+                      ${PROJECT_BINARY_DIR}/page)
+# Linked for size (the passes were compiled for speed); no file system, as
+# the library below is the program's only input and output.
+target_link_options(itersolve_page PRIVATE -Oz -sFILESYSTEM=0
+  -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=createItersolve -sEXIT_RUNTIME=1
+  -sASYNCIFY=1 "SHELL:-sASYNCIFY_IMPORTS=['wasi_snapshot_preview1.fd_read']"
+  "SHELL:--js-library ${PROJECT_SOURCE_DIR}/web/terminal_library.js")
+set_property(TARGET itersolve_page APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/terminal_library.js)
+
+# The site: the page, its script, the program and the terminal widget, from
+# web/node_modules (tools/install-deps web runs npm ci there).
+set(ITERSOLVE_SITE ${PROJECT_BINARY_DIR}/site)
+set(widget ${PROJECT_SOURCE_DIR}/web/node_modules/@xterm)
+if(NOT EXISTS ${widget}/xterm/lib/xterm.js)
+  message(FATAL_ERROR "The terminal widget is missing from web/node_modules: run tools/install-deps web")
+endif()
+set(site_files
+  ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/page.js
+  ${widget}/xterm/lib/xterm.js ${widget}/xterm/css/xterm.css ${widget}/addon-fit/lib/addon-fit.js)
+add_custom_target(site ALL
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ITERSOLVE_SITE}
+  COMMAND ${CMAKE_COMMAND} -E copy ${site_files} ${ITERSOLVE_SITE}
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_BINARY_DIR}/page/itersolve.js
+          ${PROJECT_BINARY_DIR}/page/itersolve.wasm ${ITERSOLVE_SITE}
+  DEPENDS itersolve_page ${site_files}
+  COMMENT "The site in ${ITERSOLVE_SITE}")
+
+# ---- The page in a browser -------------------------------------------------
+# Where Chromium and the page's npm packages are there (tools/install-deps web).
+find_program(CHROMIUM NAMES chromium chromium-browser)
+find_program(NODE_JS node)
+if(ITERSOLVE_TESTS AND CHROMIUM AND NODE_JS AND EXISTS ${PROJECT_SOURCE_DIR}/web/node_modules/playwright-core)
+  add_test(NAME page_in_chromium COMMAND ${NODE_JS} ${PROJECT_SOURCE_DIR}/web/page_test.mjs ${ITERSOLVE_SITE})
+  set_tests_properties(page_in_chromium PROPERTIES ENVIRONMENT "CHROMIUM=${CHROMIUM}" TIMEOUT 600)
+endif()
