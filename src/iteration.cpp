@@ -221,10 +221,10 @@ IterationResult simpleRun(const Matrix A, const Vector B, Vector X, double bound
   toRows<N, Width>(B, &b);
 #if defined(__x86_64__)
   if constexpr (Layout == SimpleLayout::QuadsAvx2) return runAvx2<N>(&columns, &b, X, bound, progress);
-  if constexpr (Layout == SimpleLayout::QuadsAvx) return runAvx<N>(&columns, &b, X, bound, progress);
+  else if constexpr (Layout == SimpleLayout::QuadsAvx) return runAvx<N>(&columns, &b, X, bound, progress);
+  else
 #endif
-  if constexpr (Width <= 2) return runPortable<N, Width>(&columns, &b, X, bound, progress);
-  return {0, Ending::Converged};  // no quads without x86-64: never chosen
+    return runPortable<N, Width>(&columns, &b, X, bound, progress);
 }
 
 // ---- Choosing the loop -----------------------------------------------------

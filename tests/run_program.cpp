@@ -150,6 +150,12 @@ int waitProgram(int pid, int* signal) {
 
 namespace {
 
+// True once the process has ended; it is left to be collected.
+bool hasEnded(int pid) {
+  siginfo_t ended = {};
+  return waitid(P_PID, pid, &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == pid;
+}
+
 // Polls test until it holds, for a minute at most; false when the process
 // has ended or the minute has passed.
 template <typename Test>
@@ -157,8 +163,7 @@ bool waitFor(int pid, Test test) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
   while (std::chrono::steady_clock::now() < deadline) {
     if (test()) return true;
-    siginfo_t ended = {};
-    if (waitid(P_PID, pid, &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == pid) return false;
+    if (hasEnded(pid)) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return false;
@@ -201,16 +206,7 @@ bool waitUntilBlocked(int pid) {
 }
 
 bool waitUntilEnded(int pid) {
-  const auto ended = [&] {
-    siginfo_t info = {};
-    return waitid(P_PID, pid, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
-  };
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-  while (!ended()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return true;
+  return waitFor(pid, [&] { return hasEnded(pid); });
 }
 
 bool waitUntilRunFor(int pid, double seconds) {

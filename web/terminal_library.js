@@ -10,7 +10,6 @@ mergeInto(LibraryManager.library, {
     if (fd !== 0) return 8;  // EBADF: the program reads nothing else
     var room = 0;
     for (var i = 0; i < iovcnt; i++) room += HEAPU32[(iov + i * 8 + 4) >> 2];
-    var bytes = null;
     Asyncify.handleSleep(function (wakeUp) {
       Module['terminal'].read(room).then(function (typed) {
         Module['typed'] = typed;
@@ -20,7 +19,7 @@ mergeInto(LibraryManager.library, {
     });
     if (Asyncify.state !== 0) return 0;  // unwinding: the call is made again once the line is there
     // Rewound: the line is handed over now, into the stack the call was made with.
-    bytes = Module['typed'];
+    var bytes = Module['typed'];
     Module['typed'] = null;
     var at = 0;
     for (var i = 0; i < iovcnt && at < bytes.length; i++) {
