@@ -1,5 +1,5 @@
 # x86_64-w64-mingw32.cmake: cross-builds the Windows exe with Debian's
-# MinGW-w64 (POSIX threads flavour); the tests run under Wine.
+# MinGW-w64 (POSIX threads flavour); the tests run under Wine's 64-bit loader.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
@@ -10,4 +10,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+include(${CMAKE_CURRENT_LIST_DIR}/wine_loader.cmake)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${ITERSOLVE_WINE_COMMAND})

@@ -1,8 +1,22 @@
 # wine.cmake: a private Wine prefix whose server runs from the first test that
-# needs it to the last, so that each run costs a twentieth of a second.
+# needs it to the last, so that each run costs a twentieth of a second. The
+# tests that start a Windows exe require the fixture "wine", which
+# wine_fixture() adds once.
 include_guard(GLOBAL)
+include(${PROJECT_SOURCE_DIR}/cmake/wine_loader.cmake)
 set(ITERSOLVE_WINEPREFIX ${PROJECT_SOURCE_DIR}/build/wine CACHE PATH "The Wine prefix the tests run in")
-add_test(NAME wine_start COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/wine.sh start ${ITERSOLVE_WINEPREFIX})
-add_test(NAME wine_stop COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/wine.sh stop ${ITERSOLVE_WINEPREFIX})
-set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine)
-set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine)
+
+# Adds the fixture; its start waits for the fixtures named, if any.
+function(wine_fixture)
+  if(TEST wine_start)
+    return()
+  endif()
+  set(script ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/wine.sh)
+  add_test(NAME wine_start COMMAND sh ${script} start ${ITERSOLVE_WINEPREFIX} ${ITERSOLVE_WINE})
+  add_test(NAME wine_stop COMMAND sh ${script} stop ${ITERSOLVE_WINEPREFIX} ${ITERSOLVE_WINE})
+  set_tests_properties(wine_start PROPERTIES FIXTURES_SETUP wine)
+  set_tests_properties(wine_stop PROPERTIES FIXTURES_CLEANUP wine)
+  if(ARGN)
+    set_tests_properties(wine_start PROPERTIES FIXTURES_REQUIRED "${ARGN}")
+  endif()
+endfunction()
