@@ -4,14 +4,22 @@
 //                            loop-carried chain of a simple pass, its limit
 //   Unrolled/<N>             simple iteration as a fully unrolled plain scalar
 //                            loop, the stopping rule tested every pass
+//   SeidelChain/<N>          the dependent chain of a Seidel pass: each row's
+//                            product of the row before's new value and the
+//                            sums after it
+//   SeidelUnrolled/<N>       Seidel iteration as a fully unrolled plain loop
 //   Simple/<layout>/<N>      the simple loop of each layout this CPU runs
 //   Plain/<method>/<N>       the pass loop in its plainest form, the norm
 //                            formed twice every pass
-//   Product/<method>/<N>     what itersolve runs: the CPU's best pass set,
-//                            cycle check, clock
-//   HeavySolve/<variant>     N = 10, q = 0.999999, eps = 1e-9, simple iteration
-// After the table, the ratios: the product's simple pass at N = 10 against
-// the chain, and at every N against the unrolled loop and each layout.
+//   Product/<method>/<N>     what itersolve runs: its plan for the method and
+//                            N, the cycle check, the stretches
+//   Traced/<method>/<N>      the same with the history written (to /dev/null)
+//   HeavySolve/<variant>     q = 0.999999, eps = 1e-9: N = 10 by simple
+//                            iteration, N = 1 by Seidel iteration, whole runs
+// After the table, the ratios, from the medians of the repetitions: the
+// product's simple pass at N = 10 against the chain, and at every N against
+// the unrolled loop and each layout; the Seidel product against its chain
+// and unrolled loop.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -22,7 +30,6 @@
 
 #include "iteration.h"
 #include "norms.h"
-#include "passes.h"
 #include "reference_pass.h"
 
 namespace {
@@ -41,12 +48,9 @@ void slowSystem(int N, double q, Matrix A, Vector B) {
 constexpr double kLoopNorm = 0.999;
 constexpr double kHeavyNorm = 0.999999;
 constexpr double kEps = 1e-9;
+constexpr int kRepetitions = 5;
 
-const char* const kLayoutNames[] = {"singles", "pairs", "quads-avx", "quads-avx2"};
-const SimpleLayout kLayouts[] = {SimpleLayout::Singles, SimpleLayout::Pairs, SimpleLayout::QuadsAvx,
-                                 SimpleLayout::QuadsAvx2};
-
-// ---- The limit -------------------------------------------------------------
+// ---- The limits ------------------------------------------------------------
 
 // y = a*x, then N dependent sums: what each simple pass must wait for.
 template <int N>
@@ -62,21 +66,51 @@ template <int N>
   return x;
 }
 
+// Row i's new value waits for row i-1's, whose term comes i-th in its sum
+// (row 0's waits for the last row's of the pass before, whose term comes
+// last): one product, then the sums from there to the row's end.
+template <int N>
+[[gnu::noinline]] double seidelChain(double x, double a, const double* terms, long passes) {
+  double c[N > 0 ? N : 1];
+  for (int j = 0; j < N; j++) c[j] = terms[j];
+  for (long k = 0; k < passes; k++) {
+#pragma GCC unroll 10
+    for (int i = 0; i < N; i++) {
+      double y = a * x;
+      const int sums = i == 0 ? 1 : N - i + 1;
+#pragma GCC unroll 10
+      for (int j = 0; j < sums; j++) y = y + c[j];
+      x = y;
+    }
+  }
+  return x;
+}
+
+const double kTerms[10] = {1e-9, 2e-9, 3e-9, 4e-9, 5e-9, 6e-9, 7e-9, 8e-9, 9e-9, 1e-8};
+
 template <int N>
 void Chain(benchmark::State& state) {
-  const double terms[10] = {1e-9, 2e-9, 3e-9, 4e-9, 5e-9, 6e-9, 7e-9, 8e-9, 9e-9, 1e-8};
   constexpr long kPasses = 10000;
   double x = 1;
-  for (auto _ : state) x = chain<N>(x, 0.999999, terms, kPasses);
+  for (auto _ : state) x = chain<N>(x, 0.999999, kTerms, kPasses);
   benchmark::DoNotOptimize(x);
   state.SetItemsProcessed(state.iterations() * kPasses);
 }
 
-// ---- A fully unrolled plain scalar loop ------------------------------------
+template <int N>
+void SeidelChain(benchmark::State& state) {
+  constexpr long kPasses = 10000;
+  double x = 1;
+  for (auto _ : state) x = seidelChain<N>(x, 0.999999, kTerms, kPasses);
+  benchmark::DoNotOptimize(x);
+  state.SetItemsProcessed(state.iterations() * kPasses);
+}
+
+// ---- Fully unrolled plain loops --------------------------------------------
 
 template <int N>
 [[gnu::noinline]] PassCount unrolled(const Matrix A, const Vector B, double bound, Vector X) {
-  double a[N > 0 ? N : 1][N > 0 ? N : 1], b[N > 0 ? N : 1], x[N > 0 ? N : 1];
+  double a[N][N], b[N], x[N];
   for (int i = 0; i < N; i++) {
     b[i] = x[i] = B[i];
     for (int j = 0; j < N; j++) a[i][j] = A[i][j];
@@ -84,7 +118,7 @@ template <int N>
   PassCount passes = 0;
   for (;;) {
     passes++;
-    double y[N > 0 ? N : 1], sum = 0;
+    double y[N], sum = 0;
 #pragma GCC unroll 16
     for (int i = 0; i < N; i++) {
       y[i] = b[i];
@@ -96,6 +130,32 @@ template <int N>
       const double change = x[i] - y[i];
       sum = change * change + sum;
       x[i] = y[i];
+    }
+    if (!(bound <= std::sqrt(sum))) break;
+  }
+  for (int i = 0; i < N; i++) X[i] = x[i];
+  return passes;
+}
+
+template <int N>
+[[gnu::noinline]] PassCount seidelUnrolled(const Matrix A, const Vector B, double bound, Vector X) {
+  double a[N][N], b[N], x[N];
+  for (int i = 0; i < N; i++) {
+    b[i] = x[i] = B[i];
+    for (int j = 0; j < N; j++) a[i][j] = A[i][j];
+  }
+  PassCount passes = 0;
+  for (;;) {
+    passes++;
+    double sum = 0;
+#pragma GCC unroll 16
+    for (int i = 0; i < N; i++) {
+      double value = b[i];
+#pragma GCC unroll 16
+      for (int j = 0; j < N; j++) value = a[i][j] * x[j] + value;
+      const double change = x[i] - value;
+      sum = change * change + sum;
+      x[i] = value;
     }
     if (!(bound <= std::sqrt(sum))) break;
   }
@@ -122,17 +182,25 @@ void runs(benchmark::State& state, int N, double q, Solve solve) {
   state.SetItemsProcessed(passes);
 }
 
+double boundFor(double q) { return ((1 - q) * kEps) / q; }
+
 template <int N>
 void Unrolled(benchmark::State& state) {
+  runs(state, N, kLoopNorm,
+       [](const Matrix A, const Vector B, int, double q, Vector X) { return unrolled<N>(A, B, boundFor(q), X); });
+}
+
+template <int N>
+void SeidelUnrolled(benchmark::State& state) {
   runs(state, N, kLoopNorm, [](const Matrix A, const Vector B, int, double q, Vector X) {
-    return unrolled<N>(A, B, ((1 - q) * kEps) / q, X);
+    return seidelUnrolled<N>(A, B, boundFor(q), X);
   });
 }
 
-void Simple(benchmark::State& state, int N, SimpleLayout layout, double q) {
-  const PassLoop loop = simpleLoopFor(N, layout);
-  runs(state, N, q, [loop](const Matrix A, const Vector B, int, double norm, Vector X) {
-    return runLoop(loop, A, B, kEps, norm, X, nullptr).passes;
+void Simple(benchmark::State& state, int N, SimpleLayout layout) {
+  const Plan plan = {layout, kNoPass, 1, nullptr, nullptr};
+  runs(state, N, kLoopNorm, [plan](const Matrix A, const Vector B, int n, double q, Vector X) {
+    return iterateWith(plan, A, B, n, boundFor(q), kSimpleIteration, X, {nullptr, nullptr}).passes;
   });
 }
 
@@ -142,58 +210,78 @@ void Plain(benchmark::State& state, int method, int N) {
   });
 }
 
-void Product(benchmark::State& state, int method, int N, double q) {
+// What the program runs; its progress line ticks but draws nothing.
+void Product(benchmark::State& state, int method, int N, double q, Trace* trace) {
   Progress progress;
-  progressStart(&progress, false, 0);  // ticks every 4096 passes, draws nothing
-  runs(state, N, q, [method, &progress](const Matrix A, const Vector B, int n, double norm, Vector X) {
-    return iterate(A, B, n, kEps, norm, method, X, &progress).passes;
+  progressStart(&progress, false, 0);
+  runs(state, N, q, [method, &progress, trace](const Matrix A, const Vector B, int n, double norm, Vector X) {
+    return iterate(A, B, n, kEps, norm, method, X, {&progress, trace}).passes;
   });
 }
 
 template <std::size_t... Sizes>
 void registerSized(std::index_sequence<Sizes...>) {
   (benchmark::RegisterBenchmark(("Chain/" + std::to_string(Sizes + 1)).c_str(), Chain<Sizes + 1>), ...);
-  (benchmark::RegisterBenchmark(("Unrolled/" + std::to_string(Sizes + 1)).c_str(), Unrolled<Sizes + 1>),
+  (benchmark::RegisterBenchmark(("Unrolled/" + std::to_string(Sizes + 1)).c_str(), Unrolled<Sizes + 1>), ...);
+  (benchmark::RegisterBenchmark(("SeidelChain/" + std::to_string(Sizes + 1)).c_str(), SeidelChain<Sizes + 1>),
+   ...);
+  (benchmark::RegisterBenchmark(("SeidelUnrolled/" + std::to_string(Sizes + 1)).c_str(),
+                                SeidelUnrolled<Sizes + 1>),
    ...);
 }
 
-void registerAll() {
+void registerAll(Trace* nowhere) {
   registerSized(std::make_index_sequence<kCapacity>());
   for (int N = 1; N <= kCapacity; N++) {
-    for (int k = 0; k < 4; k++)
-      if (layoutRuns(kLayouts[k]))
-        benchmark::RegisterBenchmark(
-            ("Simple/" + std::string(kLayoutNames[k]) + "/" + std::to_string(N)).c_str(),
-            [N, k](benchmark::State& state) { Simple(state, N, kLayouts[k], kLoopNorm); });
+    for (SimpleLayout layout : kLayouts)
+      if (layoutRuns(layout))
+        benchmark::RegisterBenchmark(("Simple/" + std::string(layoutName(layout)) + "/" + std::to_string(N)).c_str(),
+                                     [N, layout](benchmark::State& state) { Simple(state, N, layout); });
     for (int method : {kSimpleIteration, kSeidelIteration}) {
       const std::string suffix = (method == kSimpleIteration ? "simple/" : "seidel/") + std::to_string(N);
       benchmark::RegisterBenchmark(("Plain/" + suffix).c_str(),
                                    [method, N](benchmark::State& state) { Plain(state, method, N); });
       benchmark::RegisterBenchmark(("Product/" + suffix).c_str(), [method, N](benchmark::State& state) {
-        Product(state, method, N, kLoopNorm);
+        Product(state, method, N, kLoopNorm, nullptr);
       });
+      if (N == 1 || N == kCapacity)
+        benchmark::RegisterBenchmark(("Traced/" + suffix).c_str(), [method, N, nowhere](benchmark::State& state) {
+          Product(state, method, N, kLoopNorm, nowhere);
+        });
     }
   }
-  benchmark::RegisterBenchmark("HeavySolve/plain", [](benchmark::State& state) {
+  benchmark::RegisterBenchmark("HeavySolve/simple-plain", [](benchmark::State& state) {
     runs(state, 10, kHeavyNorm, [](const Matrix A, const Vector B, int n, double, Vector X) {
       return referenceIterate(A, B, n, kEps, kSimpleIteration, X, true);
     });
   })->Iterations(1)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("HeavySolve/product", [](benchmark::State& state) {
-    Product(state, kSimpleIteration, 10, kHeavyNorm);
+  benchmark::RegisterBenchmark("HeavySolve/simple-product", [](benchmark::State& state) {
+    Product(state, kSimpleIteration, 10, kHeavyNorm, nullptr);
+  })->Iterations(1)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("HeavySolve/seidel-unrolled", [](benchmark::State& state) {
+    runs(state, 1, kHeavyNorm, [](const Matrix A, const Vector B, int, double q, Vector X) {
+      return seidelUnrolled<1>(A, B, boundFor(q), X);
+    });
+  })->Iterations(1)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("HeavySolve/seidel-product", [](benchmark::State& state) {
+    Product(state, kSeidelIteration, 1, kHeavyNorm, nullptr);
   })->Iterations(1)->Unit(benchmark::kMillisecond);
 }
 
 // ---- Ratios ----------------------------------------------------------------
 
-// Keeps ns per pass of every run and prints the ratios once all have run.
+// Keeps ns per pass of every benchmark, the median of its repetitions where
+// it has them, and prints the ratios once all have run.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       auto rate = run.counters.find("items_per_second");
-      if (rate != run.counters.end() && rate->second.value > 0)
-        nsPerPass_[run.benchmark_name()] = 1e9 / rate->second.value;
+      if (rate == run.counters.end() || !(rate->second.value > 0)) continue;
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      const std::string name = run.run_name.str();
+      if (median || (run.run_type == Run::RT_Iteration && !nsPerPass_.count(name)))
+        nsPerPass_[name] = 1e9 / rate->second.value;
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -201,23 +289,26 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     const double product10 = find("Product/simple/10"), chain10 = find("Chain/10");
-    std::printf("\nsimple pass, N = 10: product %.2f ns, chain %.2f ns, product/chain %.3f\n", product10,
-                chain10, product10 / chain10);
+    std::printf("\nmedians of %d repetitions\n", kRepetitions);
+    std::printf("simple pass, N = 10: product %.2f ns, chain %.2f ns, product/chain %.3f\n", product10, chain10,
+                product10 / chain10);
     std::printf("\nsimple, ns per pass\n%3s %8s %9s", "N", "chain", "unrolled");
-    for (const char* name : kLayoutNames) std::printf(" %11s", name);
-    std::printf(" %9s %16s\n", "product", "product/unrolled");
+    for (SimpleLayout layout : kLayouts) std::printf(" %11s", layoutName(layout));
+    std::printf(" %9s %9s %16s\n", "product", "traced", "product/unrolled");
     for (int N = 1; N <= kCapacity; N++) {
       const std::string n = std::to_string(N);
       const double unrolled = find("Unrolled/" + n), product = find("Product/simple/" + n);
       std::printf("%3d %8.2f %9.2f", N, find("Chain/" + n), unrolled);
-      for (const char* name : kLayoutNames) std::printf(" %11.2f", find("Simple/" + std::string(name) + "/" + n));
-      std::printf(" %9.2f %16.3f\n", product, product / unrolled);
+      for (SimpleLayout layout : kLayouts) std::printf(" %11.2f", find("Simple/" + std::string(layoutName(layout)) + "/" + n));
+      std::printf(" %9.2f %9.2f %16.3f\n", product, find("Traced/simple/" + n), product / unrolled);
     }
-    std::printf("\nseidel, ns per pass\n%3s %9s %9s %9s\n", "N", "plain", "product", "/plain");
+    std::printf("\nseidel, ns per pass\n%3s %8s %9s %9s %9s %9s %16s\n", "N", "chain", "unrolled", "plain", "product",
+                "traced", "product/unrolled");
     for (int N = 1; N <= kCapacity; N++) {
       const std::string n = std::to_string(N);
-      const double plain = find("Plain/seidel/" + n), product = find("Product/seidel/" + n);
-      std::printf("%3d %9.2f %9.2f %9.3f\n", N, plain, product, product / plain);
+      const double unrolled = find("SeidelUnrolled/" + n), product = find("Product/seidel/" + n);
+      std::printf("%3d %8.2f %9.2f %9.2f %9.2f %9.2f %16.3f\n", N, find("SeidelChain/" + n), unrolled,
+                  find("Plain/seidel/" + n), product, find("Traced/seidel/" + n), product / unrolled);
     }
   }
 
@@ -233,8 +324,15 @@ class RatioReporter : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  registerAll();
+  // Medians need repetitions; a command line may ask for others.
+  std::vector<char*> arguments(argv, argv + argc);
+  std::string repetitions = "--benchmark_repetitions=" + std::to_string(kRepetitions);
+  arguments.insert(arguments.begin() + 1, repetitions.data());
+  int count = static_cast<int>(arguments.size());
+  benchmark::Initialize(&count, arguments.data());
+  Trace nowhere;
+  if (!traceOpen(&nowhere, "/dev/null")) return 1;
+  registerAll(&nowhere);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

@@ -16,9 +16,10 @@ itersolve_node_program(itersolve)
 
 # ---- The page --------------------------------------------------------------
 
-add_library(itersolve_core_page STATIC ${ITERSOLVE_SOURCES}
-  src/console_posix.cpp src/interrupt_web.cpp src/terminal_web.cpp)
+add_library(itersolve_core_page STATIC ${ITERSOLVE_SOURCES} ${ITERSOLVE_POSIX_SOURCES}
+  src/interrupt_web.cpp src/terminal_web.cpp src/trace_page.cpp src/window_posix.cpp)
 target_include_directories(itersolve_core_page PUBLIC src)
+target_compile_definitions(itersolve_core_page PRIVATE ITERSOLVE_VERSION="${PROJECT_VERSION}")
 
 add_executable(itersolve_page src/main.cpp)
 target_link_libraries(itersolve_page PRIVATE itersolve_core_page)

@@ -13,33 +13,12 @@
 #include <string>
 
 #include "dialogue.h"
+#include "streams.h"
+#include "user_locale.h"
 #include "input.h"
 #include "norms.h"
 
 namespace {
-
-// ---- Streams ---------------------------------------------------------------
-
-// Keeps every byte written.
-struct Capture : std::streambuf {
-  std::string text;
-  int_type overflow(int_type c) override {
-    if (!traits_type::eq_int_type(c, traits_type::eof())) text.push_back(traits_type::to_char_type(c));
-    return traits_type::not_eof(c);
-  }
-  std::streamsize xsputn(const char* s, std::streamsize n) override {
-    text.append(s, n);
-    return n;
-  }
-};
-
-// Serves the fuzzer's bytes as standard input.
-struct Bytes : std::streambuf {
-  Bytes(const uint8_t* data, size_t size) {
-    char* begin = reinterpret_cast<char*>(const_cast<uint8_t*>(data));
-    setg(begin, begin, begin + size);
-  }
-};
 
 // ---- Replaying the items ---------------------------------------------------
 
@@ -50,7 +29,7 @@ struct Replay {
 
 // The items the dialogue would accept, read with its own reader and parsers.
 Replay replay(const uint8_t* data, size_t size) {
-  Bytes bytes(data, size);
+  Bytes bytes(reinterpret_cast<const char*>(data), size);
   std::streambuf* in = std::cin.rdbuf(&bytes);
   enum { kSize, kPrecision, kElements } item = kSize;
   Replay found;
@@ -188,6 +167,7 @@ const char* strayed(const std::string& out, const std::string& err, int status, 
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("LC_ALL", "C.UTF-8", 1);  // the texts arrive as they stand in the source
+  useUserLocale();
   return 0;
 }
 
@@ -195,14 +175,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Replay items = replay(data, size);
   if (items.slow) return -1;  // not worth keeping in the corpus
   Capture out, err;
-  Bytes input(data, size);
-  std::streambuf* savedOut = std::cout.rdbuf(&out);
-  std::streambuf* savedErr = std::cerr.rdbuf(&err);
-  std::streambuf* savedIn = std::cin.rdbuf(&input);
-  const int status = runDialogue();
-  std::cin.rdbuf(savedIn);
-  std::cerr.rdbuf(savedErr);
-  std::cout.rdbuf(savedOut);
+  Bytes input(reinterpret_cast<const char*>(data), size);
+  Trace trace = {};
+  int status;
+  {
+    StandardStreams streams(&input, &out, &err);
+    status = runDialogue(&trace);
+  }
   if (const char* why = strayed(out.text, err.text, status, items.N)) {
     std::fprintf(stderr, "output strays at: %s (status %d)\n%s\n", why, status, out.text.c_str());
     std::abort();

@@ -1,8 +1,8 @@
 // dialogue.cpp: the input dialogue in its fixed order, with the echo of the matrix.
 #include "dialogue.h"
 
-#include "console.h"
 #include "input.h"
+#include "output.h"
 #include "solver.h"
 
 namespace {
@@ -34,9 +34,7 @@ void promptFreeTerm(int i, int) {
 
 // ---- Dialogue --------------------------------------------------------------
 
-int runDialogue() {
-  useUserLocale();
-
+int runDialogue(Trace* trace) {
   int N;
   double eps;
   Matrix A;
@@ -70,6 +68,6 @@ int runDialogue() {
   newline();
 
   if (!readMethod(&method)) return reportInputEnded();
-  const int status = solveSystem(A, B, N, eps, method);
+  const int status = solveSystem(A, B, N, eps, method, trace);
   return outputFailed() ? 1 : status;  // the failure itself was reported when it happened
 }

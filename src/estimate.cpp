@@ -1,66 +1,60 @@
-// estimate.cpp: the passes and the time a run still needs, and their texts.
+// estimate.cpp: the passes and the time a run still needs.
 #include "estimate.h"
 
 #include <cmath>
-#include <cstdio>
-
-#include "console.h"
-
-Estimate estimateRemaining(Sample before, Sample now, double bound) {
-  Estimate estimate = {false, 0, 0};
-  const PassCount passes = now.passes - before.passes;
-  const double elapsed = now.seconds - before.seconds;
-  if (passes <= 0 || !(elapsed > 0) || !(now.change > 0) || !(before.change > 0)) return estimate;
-  if (now.change < bound) {  // the end is here, however d moved
-    estimate.falling = true;
-    return estimate;
-  }
-  const double slope = (std::log(now.change) - std::log(before.change)) / passes;  // ln r
-  if (!(slope < 0)) return estimate;  // flat, or rising: a drift or rounding noise
-  estimate.falling = true;
-  estimate.passes = std::log(bound / now.change) / slope;
-  estimate.seconds = estimate.passes * elapsed / passes;
-  return estimate;
-}
 
 namespace {
 
-struct Unit {
-  double seconds;  // one of the unit
-  double below;    // used for times below this many seconds
-  const char* name;
-};
-
-// Each unit until the next reads better; days up to a century.
-const Unit kUnits[] = {
-    {1, 60, kTextSeconds},
-    {60, 3600, kTextMinutes},
-    {3600, 2 * 86400, kTextHours},
-    {86400, 100 * 365.25 * 86400, kTextDays},
-};
+double halfUnit(double x) {
+  const double magnitude = std::fabs(x);
+  return (std::nextafter(magnitude, INFINITY) - magnitude) / 2;
+}
 
 }  // namespace
 
-void formatTimeLeft(double seconds, char* text) {
-  for (const Unit& unit : kUnits) {
-    if (!(seconds < unit.below)) continue;
-    double count = std::round(seconds / unit.seconds);
-    if (count < 1) count = 1;
-    std::snprintf(text, kTimeTextCapacity, "%s%.0f%s", kTextAbout, count, unit.name);
-    return;
+Estimate estimateRemaining(Sample before, Sample now, double target) {
+  Estimate estimate = {false, 0, 0, 0, 0};
+  const PassCount passes = now.passes - before.passes;
+  const double elapsed = now.time - before.time;
+  if (passes <= 0 || !(elapsed > 0) || !(now.change > 0) || !(before.change > 0)) return estimate;
+  if (now.change < target) {  // the end is here, however d moved
+    estimate.falling = true;
+    return estimate;
   }
-  std::snprintf(text, kTimeTextCapacity, "%s", kTextCentury);
+  // A fall of less than this is a wobble of the last digits, not a fall.
+  constexpr double kNoise = 1e-12;
+  const double fall = std::log(before.change) - std::log(now.change);
+  if (!(fall > kNoise)) return estimate;  // flat, or rising: a drift or rounding noise
+  const double slope = -fall / passes;  // ln r
+  return estimateFromSlope(now, target, slope, passes / elapsed);
 }
 
-void formatGrouped(PassCount value, char* text) {
-  char digits[kNumberCapacity];
-  const int length = formatInteger(value, digits);
-  const int sign = digits[0] == '-' ? 1 : 0;
-  int out = 0;
-  for (int i = 0; i < length; i++) {
-    const int left = length - i;  // digits from here to the end
-    if (i > sign && left % 3 == 0) text[out++] = ' ';
-    text[out++] = digits[i];
+Estimate estimateFromSlope(Sample now, double target, double slope, double passRate) {
+  Estimate estimate = {true, 0, 0, slope, passRate};
+  if (!(now.change > target)) return estimate;
+  estimate.passes = std::log(target / now.change) / slope;
+  estimate.secondsLeft = estimate.passes / passRate;
+  return estimate;
+}
+
+double endingChange(double d, double bound, const Vector X, const Vector change, int N) {
+  double floor = 0;  // no unknown moves: X is standing still
+  bool first = true;
+  for (int i = 0; i < N; i++) {
+    const double moving = std::fabs(change[i]);
+    if (!(moving > 0)) continue;
+    const double stops = d * (halfUnit(X[i]) / moving);
+    if (first || stops < floor) floor = stops;
+    first = false;
   }
-  text[out] = '\0';
+  return floor > bound ? floor : bound;
+}
+
+double unitsAboveFloor(const Vector X, const Vector change, int N) {
+  double units = 0;
+  for (int i = 0; i < N; i++) {
+    const double u = std::fabs(change[i]) / halfUnit(X[i]);
+    if (u > units) units = u;
+  }
+  return units;
 }

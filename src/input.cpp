@@ -6,6 +6,8 @@
 #include <cstring>
 #include <iostream>
 
+#include "compat.h"
+#include "output.h"
 #include "rounding.h"
 
 // ---- Words -----------------------------------------------------------------
@@ -106,54 +108,10 @@ bool parseInteger(const char* word, int* value) {
   return true;
 }
 
-#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 200000
-#include <locale.h>
-#include <stdlib.h>
-#if defined(__APPLE__)
-#include <xlocale.h>
-#endif
-
-namespace {
-
-// libc++ before 20 has no from_chars for double. The C library's strtod_l in
-// the C locale converts the same words to the same correctly rounded values,
-// and no locale can bring in a decimal comma. Overflow and underflow to zero
-// are refused, as from_chars refuses them: the value must be finite, and zero
-// only when every digit before the exponent is.
-bool convertReal(const char* begin, const char* end, double* value) {
-  locale_t classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-  if (classic == static_cast<locale_t>(0)) return false;
-  char* stop = nullptr;
-  const double parsed = strtod_l(begin, &stop, classic);
-  freelocale(classic);
-  if (stop != end || !std::isfinite(parsed)) return false;
-  if (parsed == 0)
-    for (const char* p = begin; p != end && *p != 'e' && *p != 'E'; p++)
-      if (*p >= '1' && *p <= '9') return false;
-  *value = parsed;
-  return true;
-}
-
-}  // namespace
-#else
-namespace {
-
-// Overflow and underflow to zero both come back as out of range.
-bool convertReal(const char* begin, const char* end, double* value) {
-  double parsed = 0;
-  auto [stop, error] = std::from_chars(begin, end, parsed);
-  if (error != std::errc() || stop != end) return false;
-  *value = parsed;
-  return true;
-}
-
-}  // namespace
-#endif
-
 bool parseReal(const char* word, double* value) {
   const char* begin = afterPlus(word);
   if (!isDecimalReal(begin)) return false;
-  return convertReal(begin, begin + std::strlen(begin), value);
+  return fromCharsReal(begin, begin + std::strlen(begin), value);
 }
 
 // ---- Items -----------------------------------------------------------------

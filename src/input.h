@@ -1,7 +1,7 @@
 // input.h: reading the user's words and accepting only well-formed numbers.
 #pragma once
 
-#include "console.h"
+#include "output.h"
 #include "itersolve.h"
 
 // ---- Words -----------------------------------------------------------------

@@ -3,6 +3,10 @@
 
 #include "interrupt_platform.h"
 
+bool isCopyOfRequest(long long millisecondsSinceRequest) {
+  return millisecondsSinceRequest < kRequestGraceMilliseconds;
+}
+
 int interruptsRelease() {
   const int signal = interruptSignal();
   if (signal == 0) platformRestoreInterrupts();

@@ -45,7 +45,7 @@ extern "C" void onSignal(int signal) {
     received = signal;
     return;
   }
-  if (millisecondsSince(requested) >= kRequestGraceMilliseconds) endBy(signal);
+  if (!isCopyOfRequest(millisecondsSince(requested))) endBy(signal);
 }
 
 }  // namespace

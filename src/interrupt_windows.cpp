@@ -4,7 +4,7 @@
 #include <atomic>
 #include <csignal>
 
-#include "console.h"
+#include "window.h"
 #include "interrupt.h"
 #include "interrupt_platform.h"
 
@@ -27,7 +27,7 @@ BOOL WINAPI onControl(DWORD event) {
     return TRUE;
   }
   const ULONGLONG then = requested;  // 0 while the first event's thread is still here
-  return then == 0 || now - then < kRequestGraceMilliseconds;
+  return then == 0 || isCopyOfRequest(static_cast<long long>(now - then));
 }
 
 }  // namespace

@@ -2,47 +2,49 @@
 #pragma once
 
 #include "itersolve.h"
-#include "passes.h"
+#include "layouts.h"
 #include "progress.h"
-
-enum class Ending {
-  Converged,    // d < bound
-  Cycled,       // X repeated bit for bit: the passes would never end
-  Overflowed,   // d is NaN: the iterates overflowed, so nothing was met
-  Interrupted,  // a signal asked the passes to stop (see interrupt.h)
-};
+#include "stopping_rule.h"
+#include "trace.h"
 
 struct IterationResult {
-  PassCount passes;  // passes made; the report shows one less
-  Ending ending;
+  PassCount passes;     // passes made; the report shows one less
+  Ending ending;        // never Ending::StretchDone
+  SimpleLayout layout;  // simple iteration: the layout of the last stretch
 };
 
-// Sets X = B and runs passes of method (1 or 2) while bound <= d, where
-// d = |X_k - X_{k-1}| and bound = ((1 - q) * eps) / q, q = ||A||_F. The
-// estimate ||X* - X_k|| <= q/(1 - q) * d is then below eps. The passes also
-// end at an exact repeat of X (found by Brent's method), as no later pass
-// could meet the rule; at a d that is NaN; and at an interrupt, looked for
-// every kProgressStride passes. progress may be null.
-// The passes are those of the fastest set this CPU runs (bestPassSet).
-IterationResult iterate(const Matrix A, const Vector B, int N, double eps, double q, int method,
-                        Vector X, Progress* progress);
+// What watches the passes; either may be null.
+struct Watchers {
+  Progress* progress;  // the progress line
+  Trace* trace;        // the history
+};
 
-// The same with the passes of a given set, which the CPU must run.
-IterationResult iterateWith(PassSet set, const Matrix A, const Vector B, int N, double eps,
-                            double q, int method, Vector X, Progress* progress);
+// The program's passes: sets X = B and runs passes of method (1 or 2) while
+// bound <= d, where d = |X_k - X_{k-1}| and bound = ((1 - q) * eps) / q,
+// q = ||A||_F. The estimate ||X* - X_k|| <= q/(1 - q) * d is then below eps.
+// The passes also end at an exact repeat of X (no later pass could meet the
+// rule), at a d that is NaN, and at a request to stop, looked for every
+// kStretch passes. Simple iteration starts with the layout measured fastest
+// for N on the CPU family; past 2^20 passes it times every layout this CPU
+// runs and goes on with the fastest.
+IterationResult iterate(const Matrix A, const Vector B, int N, double eps, double q, int method, Vector X,
+                        const Watchers& watchers);
 
-// A pass loop compiled for one size, with its pass unrolled in place.
-using PassLoop = IterationResult (*)(const Matrix A, const Vector B, Vector X, double bound,
-                                     Progress* progress);
+// ---- How the passes are run (for the tests and the benchmarks) --------------
 
-// The loop iterateWith runs for a method, a size and a pass set: the
-// fastest layout of the set for simple iteration.
-PassLoop passLoopFor(int method, int N, PassSet set);
+// The loop a run starts with, and when it times the others. Every choice
+// gives the same bits; the tests hold each to the plain loop.
+struct Plan {
+  SimpleLayout first;   // the layout simple iteration starts with
+  PassCount tuneAt;     // from this pass on (a multiple of kStretch), the layouts are timed; kNoPass: never
+  int trialStretches;   // stretches each layout runs while timed
+  double (*clock)(void* context);  // seconds, for the timing
+  void* context;
+};
 
-// The simple-iteration loop of one layout, which the CPU must run (for the
-// tests and the benchmarks, which hold every layout to the plain loop).
-PassLoop simpleLoopFor(int N, SimpleLayout layout);
+// The program's plan for a method and size.
+Plan productPlan(int method, int N);
 
-// The same as iterate with a given loop for the method and size.
-IterationResult runLoop(PassLoop loop, const Matrix A, const Vector B, double eps, double q,
-                        Vector X, Progress* progress);
+// The passes with a given plan and bound, which may be any double.
+IterationResult iterateWith(const Plan& plan, const Matrix A, const Vector B, int N, double bound, int method,
+                            Vector X, const Watchers& watchers);

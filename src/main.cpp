@@ -1,16 +1,45 @@
-// main.cpp: the entry point of itersolve; command-line arguments are ignored.
+// main.cpp: the entry point of itersolve: the locale, the command line, the dialogue.
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
-#include "console.h"
 #include "dialogue.h"
+#include "user_locale.h"
+#include "options.h"
+#include "output.h"
+#include "trace.h"
+#include "window.h"
 
-int main() {
-  const int status = runDialogue();
-  holdOwnWindow();
-#if defined(__EMSCRIPTEN__)
-  // In the page main has waited for input (Asyncify), and the call that
-  // started it returned long ago: the status goes through exit.
-  std::exit(status);
-#endif
+namespace {
+
+// "itersolve: <what><file>: <the system's reason>", and the status.
+int fileError(const char* what, const char* file, int status) {
+  const char* reason = std::strerror(errno);
+  writeErrorText(kTextProgramPrefix);
+  writeErrorText(what);
+  writeErrorBytes(file);
+  writeErrorBytes(": ");
+  writeErrorBytes(reason);
+  writeErrorLine("");
   return status;
 }
+
+int run(int argc, char** argv) {
+  useUserLocale();  // first: every text goes out in its character set
+  Options options;
+  const int status = readOptions(argc, argv, &options);
+  if (status != kRunGoesOn) return status;
+  if (options.input && std::strcmp(options.input, "-") != 0 && !useInputFile(options.input))
+    return fileError(kTextCannotOpen, options.input, kStatusNoInput);
+  Trace trace;
+  if (!traceOpen(&trace, options.trace)) return fileError(kTextCannotCreate, options.trace, kStatusCannotCreate);
+  const int ended = runDialogue(&trace);
+  holdOwnWindow();
+  return ended;
+}
+
+}  // namespace
+
+// Always through exit: in the page, main has waited for input (Asyncify),
+// and the call that started it returned long ago.
+int main(int argc, char** argv) { std::exit(run(argc, argv)); }

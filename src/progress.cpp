@@ -5,7 +5,8 @@
 #include <cmath>
 #include <cstring>
 
-#include "console.h"
+#include "format.h"
+#include "terminal.h"
 
 namespace {
 
@@ -17,32 +18,38 @@ constexpr double kGapTime = 1;
 // A fall is judged "not falling" only over this long: near its end d moves in
 // whole units of X's last place and may stand still for a while.
 constexpr double kJudgeTime = 2;
-// At this many units of X's last place the change is at its rounding floor:
-// X is about to stop changing, which ends the passes.
-constexpr double kFloorUnits = 8;
+// Within this many units of its last place for each term of a row's sum
+// (N + 1: B[i] and N products), the last unknown to stop moves by few enough
+// units that the rounding of its sum, about half a unit for each term, is
+// as large as its change: X is about to stop changing, which ends the
+// passes, but when is no longer a fall to measure.
+constexpr double kFloorUnitsPerTerm = 4;
+// A change that stood still must fall by this much to count as falling again.
+constexpr double kClearFall = 0.99;
+// A fall that would take longer than this is no fall to wait for: it reads
+// as not falling, the one hint for wandering iterates.
+constexpr double kCentury = 100 * 365.25 * 86400;
 // Columns assumed when the terminal does not tell its width.
 constexpr int kDefaultWidth = 80;
 
 // ---- Fields ----------------------------------------------------------------
 
-// A field under construction, in UTF-8.
+// A field under construction, in UTF-8. The longest one (the count with its
+// label) is far below the capacity, so appending never cuts.
 struct Field {
   char text[kProgressLineCapacity];
   int length;
 };
 
 void append(Field* field, const char* text) {
-  const int room = kProgressLineCapacity - 1 - field->length;
-  int n = static_cast<int>(std::strlen(text));
-  if (n > room) n = room;
-  std::memcpy(field->text + field->length, text, n);
+  const int n = static_cast<int>(std::strlen(text));
+  std::memcpy(field->text + field->length, text, n + 1);
   field->length += n;
-  field->text[field->length] = '\0';
 }
 
 // Two significant digits are enough to watch a change fall.
 void appendReal(Field* field, double value) {
-  char digits[kNumberCapacity];
+  NumberText digits;
   formatGeneral(value, 2, digits);
   append(field, digits);
 }
@@ -70,26 +77,45 @@ void remember(Progress* progress, Sample sample) {
   window[progress->samples++] = sample;
 }
 
-// The last field: the time left, measured from the oldest sample in the
-// window; or that the end is near, at the rounding floor; or, over a window
-// long enough to tell, that d does not fall. Empty before there is anything
-// to say.
-void describeFall(const Progress* progress, Sample now, double bound, double largest, Field* field) {
-  if (progress->samples == 0) return;  // the first drawing of a measurement
-  const Sample oldest = progress->window[0];
-  // The passes end when d falls below the bound, or once the change of X
-  // falls below half a unit in its last place, where X stops changing.
-  const double unit = std::nextafter(largest, INFINITY) - largest;
-  const double floor = unit / 2;
-  const Estimate estimate = estimateRemaining(oldest, now, bound > floor ? bound : floor);
-  if (estimate.falling) {
-    char left[kTimeTextCapacity];
-    formatTimeLeft(estimate.seconds, left);
+// The last field, in this order: that d does not fall, once that is seen
+// (until it clearly falls again); that the change is at the limit of double
+// precision, where X moves by a few units of its last place and each pass
+// rounds as much as it moves, so that the fall no longer tells the end;
+// "осталось немного" for less than a second; the time left, from the fall over
+// the window, or from the fall measured before where the window cannot tell
+// (after a stop of the process); that d does not fall, over a window long
+// enough to tell. Empty when nothing can be told yet.
+void describeFall(Progress* progress, Sample now, const ProgressView& view, Field* field) {
+  if (progress->stalled && now.change < kClearFall * progress->stalledAt) progress->stalled = false;
+  const bool steps = view.units <= kFloorUnitsPerTerm * (view.unknowns + 1);
+  Estimate estimate = {false, 0, 0, 0, 0};
+  bool judged = false;
+  if (progress->samples > 0) {
+    const Sample oldest = progress->window[0];
+    estimate = estimateRemaining(oldest, now, view.target);
+    judged = now.time - oldest.time >= kJudgeTime;
+    if (!steps && estimate.falling) {
+      progress->slope = estimate.slope;
+      progress->passRate = estimate.passRate;
+    }
+  }
+  if (progress->samples == 0 && progress->slope < 0)
+    estimate = estimateFromSlope(now, view.target, progress->slope, progress->passRate);
+  if (!(estimate.secondsLeft < kCentury)) estimate.falling = false;
+  if (progress->stalled) {
+    append(field, kTextProgressNotFalling);
+  } else if (steps) {
+    append(field, kTextProgressAtLimit);
+  } else if (estimate.falling && estimate.secondsLeft < 1) {
+    append(field, kTextProgressEnding);
+  } else if (estimate.falling) {
+    TimeText left;
+    formatTimeLeft(estimate.secondsLeft, left);
     append(field, kTextProgressLeft);
     append(field, left);
-  } else if (now.change <= kFloorUnits * unit) {
-    append(field, kTextProgressEnding);
-  } else if (now.seconds - oldest.seconds >= kJudgeTime) {
+  } else if (judged) {
+    progress->stalled = true;
+    progress->stalledAt = now.change;
     append(field, kTextProgressNotFalling);
   }
 }
@@ -98,38 +124,43 @@ void describeFall(const Progress* progress, Sample now, double bound, double lar
 
 // ---- Deciding and composing ------------------------------------------------
 
-bool progressDue(Progress* progress, double now) {
+TickAction progressRecordTick(Progress* progress, double now) {
   const bool stopped = now - progress->ticked > kGapTime;
   progress->ticked = now;
-  if (stopped) progress->samples = 0;
-  if (now - progress->start <= kQuietTime) return false;
-  return progress->drawn < progress->start || stopped || now - progress->drawn >= kRedrawTime;
+  if (stopped) progress->samples = 0;  // the slope stays: it is one of the passes, not of the clock
+  if (now - progress->start <= kQuietTime)
+    return progress->samples == 0 && now - progress->start >= kQuietTime / 2 ? TickAction::Remember
+                                                                             : TickAction::Nothing;
+  const bool due = progress->drawn < progress->start || now - progress->drawn >= kRedrawTime;
+  return due ? TickAction::Draw : TickAction::Nothing;
 }
 
-void progressCompose(Progress* progress, double now, PassCount passes, double change,
-                     double bound, double largest, int width, char* line) {
-  const Sample sample = {passes, change, now};
+void progressRemember(Progress* progress, double now, const ProgressView& view) {
+  remember(progress, {view.passes, view.change, now});
+}
+
+void progressTakeSample(Progress* progress, double now, const ProgressView& view, int width, ProgressLine& line) {
+  const Sample sample = {view.passes, view.change, now};
   Field fields[4] = {};
   append(&fields[0], kTextProgressPasses);
-  char grouped[kNumberCapacity + kNumberCapacity / 3];
-  formatGrouped(passes, grouped);
+  GroupedText grouped;
+  formatGrouped(view.passes, grouped);
   append(&fields[0], grouped);
   append(&fields[1], kTextProgressChange);
-  appendReal(&fields[1], change);
+  appendReal(&fields[1], view.change);
   append(&fields[2], kTextProgressBound);
-  appendReal(&fields[2], bound);
-  describeFall(progress, sample, bound, largest, &fields[3]);
+  appendReal(&fields[2], view.bound);
+  describeFall(progress, sample, view, &fields[3]);
   remember(progress, sample);
   progress->drawn = now;
 
-  // One column short of the width, so that the line never wraps and the
-  // erase clears all of it.
+  // One column short of the width, so that the line never wraps.
   const int room = (width > 0 ? width : kDefaultWidth) - 1;
   int used = 0, length = 0;
   line[0] = '\0';
   for (const Field& field : fields) {
     used += columnsOf(field.text);
-    if (used > room || length + field.length >= kProgressLineCapacity) break;
+    if (used > room) break;
     std::memcpy(line + length, field.text, field.length + 1);
     length += field.length;
   }
@@ -142,18 +173,31 @@ double progressClock() {
 }
 
 void progressStart(Progress* progress, bool enabled, double now) {
+  *progress = Progress();
   progress->enabled = enabled;
-  progress->shown = false;
   progress->start = progress->ticked = now;
   progress->drawn = now - 1;  // before the start: nothing drawn yet
-  progress->samples = 0;
 }
 
-void progressTick(Progress* progress, PassCount passes, double change, double bound,
-                  double largest) {
-  if (!progress->enabled || !progressDue(progress, progressClock())) return;
-  char line[kProgressLineCapacity];
-  progressCompose(progress, progress->ticked, passes, change, bound, largest, errorColumns(), line);
+ProgressView progressViewOf(PassCount passes, double change, double bound, const Vector X, const Vector previous,
+                            int N) {
+  Vector moves;
+  for (int i = 0; i < N; i++) moves[i] = X[i] - previous[i];
+  return {passes, change, bound, endingChange(change, bound, X, moves, N), unitsAboveFloor(X, moves, N), N};
+}
+
+void progressTick(Progress* progress, PassCount passes, double change, double bound, const Vector X,
+                  const Vector previous, int N) {
+  if (!progress->enabled) return;
+  const TickAction action = progressRecordTick(progress, progressClock());
+  if (action == TickAction::Nothing) return;
+  const ProgressView view = progressViewOf(passes, change, bound, X, previous, N);
+  if (action == TickAction::Remember) {
+    progressRemember(progress, progress->ticked, view);
+    return;
+  }
+  ProgressLine line;
+  progressTakeSample(progress, progress->ticked, view, errorColumns(), line);
   // In the background the shell and the user's typing own the line; a line
   // drawn before is theirs now, too, and is left alone.
   if (!errorIsForeground()) {
@@ -161,16 +205,17 @@ void progressTick(Progress* progress, PassCount passes, double change, double bo
     return;
   }
   if (line[0] != '\0') {
-    drawStatusLine(line);
+    drawStatusLine(line, progress->shown ? progress->shownColumns : 0);
     progress->shown = true;
+    progress->shownColumns = columnsOf(line);
   } else if (progress->shown) {  // too narrow now even for the count
-    eraseStatusLine();
+    eraseStatusLine(progress->shownColumns);
     progress->shown = false;
   }
 }
 
 void progressClear(Progress* progress) {
   if (!progress->shown) return;
-  if (errorIsForeground()) eraseStatusLine();
+  if (errorIsForeground()) eraseStatusLine(progress->shownColumns);
   progress->shown = false;
 }

@@ -4,24 +4,25 @@
 #include "estimate.h"
 #include "itersolve.h"
 
-// The passes tick once every kProgressStride passes, which keeps the cost of
-// a pass unchanged; the mask tests for a multiple of the stride.
-inline constexpr PassCount kProgressStride = 4096;
-inline constexpr PassCount kProgressMask = kProgressStride - 1;
-
-// The longest line drawn, in bytes of UTF-8.
+// The longest line drawn, in bytes of UTF-8, with its NUL.
 inline constexpr int kProgressLineCapacity = 256;
+using ProgressLine = char[kProgressLineCapacity];
 
 // The drawings the fall of the change is measured over.
 inline constexpr int kProgressWindow = 8;
 
 struct Progress {
-  bool enabled;    // standard error is a terminal
-  bool shown;      // a line is on screen and must be erased
-  double start;    // seconds on the run's clock when the passes began
-  double ticked;   // the last tick
-  double drawn;    // the last drawing; below start before the first
-  int samples;     // in window, oldest first, since the measurement began
+  bool enabled;     // standard error is a terminal
+  bool shown;       // a line is on screen and must be erased
+  int shownColumns; // its width in columns
+  double start;     // the run's clock when the passes began
+  double ticked;    // the last tick
+  double drawn;     // the last drawing; below start before the first
+  bool stalled;     // "does not fall" is shown, until d clearly falls again
+  double stalledAt; // d when it was first shown
+  double slope;     // ln r, the fall's last good measure; 0 before it
+  double passRate;  // passes a second, with it
+  int samples;      // in window, oldest first, since the measurement began
   Sample window[kProgressWindow];
 };
 
@@ -33,29 +34,54 @@ double progressClock();
 // Starts the run's clock at now; draws nothing unless enabled.
 void progressStart(Progress* progress, bool enabled, double now);
 
-// A tick of the passes: after more than a second, redraws the line in place
-// at most a few times a second, while the program is the terminal's
-// foreground job. largest is max |X[i]|: d cannot fall far below its
-// rounding, where X stops changing and the passes end.
-void progressTick(Progress* progress, PassCount passes, double change, double bound,
-                  double largest);
+// A tick of the passes, after a stretch: after more than a second, redraws
+// the line in place at most a few times a second, while the program is the
+// terminal's foreground job. X and previous are the last two passes' X: how
+// each unknown moves tells when the doubles stop it.
+void progressTick(Progress* progress, PassCount passes, double change, double bound, const Vector X,
+                  const Vector previous, int N);
 
 // Erases the line, if one is on screen, so the screen is as without it.
 void progressClear(Progress* progress);
 
 // ---- Deciding and composing (no clock, no terminal) ------------------------
 
-// True when a tick at now should draw: past the quiet first second, and a
-// redraw interval after the last drawing. A tick long after the one before
-// means the process was stopped (Ctrl-Z, a suspended laptop): the fall is
-// then measured afresh, as the time in between was not the passes'.
-bool progressDue(Progress* progress, double now);
+// What a tick does.
+enum class TickAction {
+  Nothing,
+  Remember,  // take a sample silently, so that the first drawing can tell the fall
+  Draw,
+};
 
-// Composes the drawing at now for a terminal of width columns (0: unknown,
-// taken as 80) and takes the sample into the measurement. The line is built
-// of whole fields: "Итерации: 85 180 416", ", изменение 2.9e-09",
+// Records a tick at now and says what it should do: draw past the quiet
+// first second, a redraw interval after the last drawing; in that second,
+// once it is half over, remember one sample. A tick long after the one
+// before means the process was stopped (Ctrl-Z, a suspended laptop): the
+// fall is then measured afresh, as the time in between was not the passes'.
+TickAction progressRecordTick(Progress* progress, double now);
+
+// What a drawing knows of the run.
+struct ProgressView {
+  PassCount passes;
+  double change;   // d
+  double bound;
+  double target;   // the d at which the passes end (endingChange)
+  double units;    // how far above the doubles' floor X still moves (unitsAboveFloor)
+  int unknowns;    // N
+};
+
+// The view of the passes after a stretch: X and previous are the last two
+// passes' X, whose every unknown's move tells when the doubles stop it.
+ProgressView progressViewOf(PassCount passes, double change, double bound, const Vector X, const Vector previous,
+                            int N);
+
+// Takes the view at now into the measurement, silently.
+void progressRemember(Progress* progress, double now, const ProgressView& view);
+
+// Takes the view at now into the measurement and composes the drawing for a
+// terminal of width columns (0: unknown, taken as 80). The line is built of
+// whole fields: "Итерации: 85 180 416", ", изменение 2.9e-09",
 // ", нужно меньше 1e-16", then the time left or a word on the fall; it holds
 // the fields that fit in one column less than the width, dropping from the
 // end, and is empty when not even the count fits.
-void progressCompose(Progress* progress, double now, PassCount passes, double change,
-                     double bound, double largest, int width, char* line);
+void progressTakeSample(Progress* progress, double now, const ProgressView& view, int width, ProgressLine& line);

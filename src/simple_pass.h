@@ -1,14 +1,11 @@
 // simple_pass.h: a simple-iteration pass on rows laid out side by side in registers.
 #pragma once
 
+#include <cmath>
 #include <cstring>
 #include <type_traits>
 
 #include "itersolve.h"
-
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
 
 // Row i of Y = A*X + B is summed as the passes' rounding demands: start from
 // B[i], add A[i][0]*X[0], then A[i][1]*X[1], ... Rows are independent, so
@@ -19,7 +16,7 @@
 // there. The pass leaves its rows in the same layout for the next.
 
 // GCC's and Clang's vector extension: on every target, with no instruction
-// set of its own; the x86-64 broadcasts below use AVX or AVX2.
+// set of its own; the x86-64 broadcasts use AVX or AVX2 (simple_pass_x86.h).
 typedef double Pair __attribute__((vector_size(16)));
 typedef double Quad __attribute__((vector_size(32)));
 
@@ -125,50 +122,14 @@ struct Spread {
 // Quads cross into these helpers by address: a Quad passed by value from code
 // compiled without AVX would change how it is passed. The generic code above
 // and below is always inlined into a loop compiled for the instruction set,
-// and these, which need it, then inline there too.
+// and these, which need it, then inline there too (simple_pass_x86.h has
+// the AVX and AVX2 ones).
 template <Spreading How>
 void laneOfQuad(const Quad& v, int lane, Quad* out);
 template <Spreading How>
 void fromPair(Pair v, Quad* out);
 template <Spreading How>
 void lowHalf(const Quad& v, Pair* out);
-
-#if defined(__x86_64__)
-template <>
-[[gnu::target("avx2")]] inline void laneOfQuad<Spreading::Avx2>(const Quad& v, int lane, Quad* out) {
-  switch (lane) {
-    case 0: *out = _mm256_broadcastsd_pd(_mm256_castpd256_pd128(v)); break;  // X[0]: the chain
-    case 1: *out = _mm256_permute4x64_pd(v, 0x55); break;
-    case 2: *out = _mm256_permute4x64_pd(v, 0xAA); break;
-    default: *out = _mm256_permute4x64_pd(v, 0xFF); break;
-  }
-}
-template <>
-[[gnu::target("avx2")]] inline void fromPair<Spreading::Avx2>(Pair v, Quad* out) {
-  *out = _mm256_broadcastsd_pd(v);
-}
-template <>
-[[gnu::target("avx2")]] inline void lowHalf<Spreading::Avx2>(const Quad& v, Pair* out) {
-  *out = _mm256_castpd256_pd128(v);
-}
-
-// Without AVX2 no instruction crosses the register's halves for one lane:
-// the lane is doubled within each half, then one half is copied to both.
-template <>
-[[gnu::target("avx")]] inline void laneOfQuad<Spreading::Avx>(const Quad& v, int lane, Quad* out) {
-  const __m256d doubled = lane % 2 ? _mm256_permute_pd(v, 0xF) : _mm256_permute_pd(v, 0x0);
-  *out = lane < 2 ? _mm256_permute2f128_pd(doubled, doubled, 0x00)
-                  : _mm256_permute2f128_pd(doubled, doubled, 0x11);
-}
-template <>
-[[gnu::target("avx")]] inline void fromPair<Spreading::Avx>(Pair v, Quad* out) {
-  *out = _mm256_insertf128_pd(_mm256_castpd128_pd256(v), v, 1);
-}
-template <>
-[[gnu::target("avx")]] inline void lowHalf<Spreading::Avx>(const Quad& v, Pair* out) {
-  *out = _mm256_castpd256_pd128(v);
-}
-#endif
 
 // X[j], j known at compile time once the pass is unrolled, in every lane.
 // Only the kinds the layout has are formed.
@@ -259,6 +220,40 @@ template <int N, int Width>
     }
   }
   return sum;
+}
+
+// ---- The quick test --------------------------------------------------------
+
+// Most passes are decided without the in-order sum. The stopping rule goes
+// on while bound <= d = sqrt(S), S the change sum in row order. Every term
+// t_i = c_i * c_i is >= 0 and the same double in any order, so a sum S' of
+// them in another order (changeTerms's) lies close to S: of N <= 10 terms,
+// each meets at most kMaxAdditions = 9 of the additions, each rounding by a
+// factor in [1-u, 1+u] (u = 2^-53; a sum in the subnormals is exact), so with
+// T the exact sum,
+//   T (1-u)^9 <= S, S' <= T (1+u)^9,  hence  S >= S' (1-u)^9/(1+u)^9 >= S' (1-18u).
+// sqrt is correctly rounded and monotone and bound is a double, so
+// S >= bound^2 (exactly) gives bound <= fl(sqrt(S)). With
+// h = fl(fl(bound*bound) * (1 + m)) and bound^2 normal,
+// h >= bound^2 (1-u)^2 (1 + m), so S' > h gives
+//   S > bound^2 (1-u)^2 (1-18u) (1 + m),
+// which is above bound^2 once (1 + m) > 1 / ((1-u)^2 (1-18u)), about
+// 1 + 20u: the margin needed is m > 20u, about 2^-48.7. The one chosen,
+// m = 2^-40 = 8192u, has about 9 bits to spare. So a pass whose S' exceeds h
+// goes on, as the in-order sum would decide.
+// S' NaN (a NaN term) compares false and leaves the pass to S, NaN too;
+// S' = +inf means a term is +inf, and S with it, or T is within 9u of the
+// largest double, far above h. The range [2^-500, 2^500] for the bound only
+// keeps bound^2 normal, as the proof needs; outside it h is +inf and the
+// in-order sum decides every pass, which is exact, only slower.
+inline constexpr int kMaxAdditions = kCapacity - 1;
+inline constexpr double kQuickMargin = 0x1p-40;
+static_assert(kMaxAdditions == 9, "the proof's 18u and 20u count 9 additions per term");
+static_assert(kQuickMargin > 20 * 0x1p-53, "the margin must exceed the 20u the proof needs");
+
+inline double quickThreshold(double bound) {
+  if (!(bound >= 0x1p-500 && bound <= 0x1p500)) return INFINITY;
+  return (bound * bound) * (1 + kQuickMargin);
 }
 
 // The sum of T in row order, sum = T[i] + sum, as the stopping rule takes it.

@@ -1,13 +1,14 @@
-// solver.cpp: the convergence test, the method re-prompt, the passes' ending and the report.
+// solver.cpp: the convergence test, the method re-prompt, the passes under a watch for a request to stop, and the report.
 #include "solver.h"
 
-#include "console.h"
 #include "input.h"
 #include "interrupt.h"
 #include "iteration.h"
 #include "norms.h"
+#include "output.h"
 #include "progress.h"
 #include "rounding.h"
+#include "terminal.h"
 
 // ---- Report ----------------------------------------------------------------
 
@@ -49,11 +50,38 @@ const char* notReached(Ending ending) {
   }
 }
 
+// The passes, then the report, in the one order that loses neither the
+// report nor a request to stop: the signals are caught before the first
+// pass (a request then only sets a flag the passes look at); released once
+// the passes are over, the handlers staying while a request's copies may
+// still come; the progress line erased; the report written; and only then
+// the program ended by the request's signal. A report or a history that
+// could not be written ends it with status 1 instead, which says so.
+int passesThenReport(const Matrix A, const Vector B, int N, double eps, double q, int method, Trace* trace) {
+  Vector X;
+  Progress progress;
+  // A history on standard error would be cut by the line.
+  progressStart(&progress, errorIsTerminal() && !traceToError(trace), progressClock());
+  interruptsCatch();
+  const IterationResult result = iterate(A, B, N, eps, q, method, X, {&progress, trace});
+  const int request = interruptsRelease();
+  progressClear(&progress);
+  const char* missed = notReached(result.ending);
+  if (missed) {
+    writeText(missed);
+    newline();
+  }
+  report(A, X, N, eps, result.passes);
+  const bool lost = outputFailed() || traceFailed(trace);
+  interruptsFinish(lost ? 0 : request);
+  return lost ? 1 : missed ? 2 : 0;
+}
+
 }  // namespace
 
 // ---- Solving ---------------------------------------------------------------
 
-int solveSystem(const Matrix A, const Vector B, int N, double eps, int method) {
+int solveSystem(const Matrix A, const Vector B, int N, double eps, int method, Trace* trace) {
   const double q = euclideanNorm(A, N, N);
   if (!(q < 1)) {  // a NaN norm fails too
     writeHeading(kTextNotConvergent);
@@ -65,20 +93,5 @@ int solveSystem(const Matrix A, const Vector B, int N, double eps, int method) {
     newline();
     if (!readMethod(&method)) return reportInputEnded();
   }
-  Vector X;
-  Progress progress;
-  progressStart(&progress, errorIsTerminal(), progressClock());
-  interruptsCatch();
-  const IterationResult result = iterate(A, B, N, eps, q, method, X, &progress);
-  const int signal = interruptsRelease();
-  progressClear(&progress);
-  const char* missed = notReached(result.ending);
-  if (missed) {
-    writeText(missed);
-    newline();
-  }
-  report(A, X, N, eps, result.passes);
-  // A request that came as the passes ended anyway still ends the program.
-  interruptsFinish(signal);
-  return missed ? 2 : 0;
+  return passesThenReport(A, B, N, eps, q, method, trace);
 }

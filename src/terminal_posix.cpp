@@ -1,8 +1,19 @@
-// terminal_posix.cpp: what the program asks of the terminal it runs on.
+// terminal_posix.cpp: the terminal behind standard error, and the status line drawn there with ANSI controls.
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "console.h"
+#include <iostream>
+
+#include "output_platform.h"
+#include "terminal.h"
+
+namespace {
+
+// Back to the line's start, then erase to the end of the screen: the rows a
+// line wrapped into since, when the terminal was made narrower, go too.
+constexpr const char* kErase = "\r\x1b[J";
+
+}  // namespace
 
 bool errorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
@@ -16,5 +27,16 @@ int errorColumns() {
   return size.ws_col;
 }
 
-// A terminal outlives the program run in it.
-void holdOwnWindow() {}
+// A terminal that wraps a line anew when made narrower moves the cursor with
+// its cell; at the line's start it stays there.
+void drawStatusLine(const char* text, int) {
+  std::cerr << kErase;
+  platformText(Stream::Error, text);
+  std::cerr << '\r';
+  std::cerr.flush();
+}
+
+void eraseStatusLine(int) {
+  std::cerr << kErase;
+  std::cerr.flush();
+}

@@ -1,20 +1,23 @@
-// terminal_web.cpp: the page's terminal widget as the terminal the program runs on.
+// terminal_web.cpp: the page as the terminal the program runs on; its status line is a line of the page's own.
 #include <emscripten.h>
 
-#include "console.h"
+#include "terminal.h"
 
 namespace {
 
-// The widget's width in columns, as it has fitted itself to the page.
-EM_JS(int, widgetColumns, (), { return Module['terminal'].columns(); });
+// The page shows the status line apart from the transcript, so nothing of it
+// is ever left in what the student copies or saves.
+EM_JS(void, pageShowStatus, (const char* text), { Module['terminal'].status(UTF8ToString(text)); });
+EM_JS(int, pageColumns, (), { return Module['terminal'].columns(); });
 
 }  // namespace
 
-// Standard error is the widget, and nothing else shares it.
+// Standard error is the page, and nothing else shares it.
 bool errorIsTerminal() { return true; }
 bool errorIsForeground() { return true; }
 
-int errorColumns() { return widgetColumns(); }
+int errorColumns() { return pageColumns(); }
 
-// The page offers to start again; it is not closed with the program.
-void holdOwnWindow() {}
+void drawStatusLine(const char* text, int) { pageShowStatus(text); }
+
+void eraseStatusLine(int) { pageShowStatus(""); }

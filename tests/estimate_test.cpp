@@ -1,4 +1,4 @@
-// estimate_test.cpp: the time left on exact geometric falls, and its texts.
+// estimate_test.cpp: the time left on exact geometric falls, and where the doubles end a run.
 #include "estimate.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ TEST(EstimateRemaining, GeometricFallWithinTenPercent) {
       ASSERT_TRUE(estimate.falling);
       EXPECT_NEAR(estimate.passes, truly, 0.1 * truly);
       // Passes per second from the samples: (now - before) in one second.
-      EXPECT_NEAR(estimate.seconds, estimate.passes / (now - before), 1e-9 * estimate.seconds);
+      EXPECT_NEAR(estimate.secondsLeft, estimate.passes / (now - before), 1e-9 * estimate.secondsLeft);
     }
   }
 }
@@ -59,59 +59,6 @@ TEST(EstimateRemaining, BelowTheBoundNothingLeft) {
     const Estimate estimate = estimateRemaining({1000, before, 1}, {2000, 1e-10, 2}, 1e-9);
     EXPECT_TRUE(estimate.falling);
     EXPECT_EQ(estimate.passes, 0);
-  }
-}
-
-struct TimeCase {
-  double seconds;
-  const char* text;
-};
-
-const TimeCase kTimeCases[] = {
-    {0.2, "≈ 1 с"},
-    {4.4, "≈ 4 с"},
-    {59.4, "≈ 59 с"},
-    {60, "≈ 1 мин"},
-    {754, "≈ 13 мин"},
-    {3599, "≈ 60 мин"},
-    {3600, "≈ 1 ч"},
-    {18000, "≈ 5 ч"},
-    {47 * 3600.0, "≈ 47 ч"},
-    {2 * 86400.0, "≈ 2 сут"},
-    {1e9, "≈ 11574 сут"},
-    {100 * 365.25 * 86400 - 1, "≈ 36525 сут"},
-    {100 * 365.25 * 86400, "больше 100 лет"},
-    {1e300, "больше 100 лет"},
-    {INFINITY, "больше 100 лет"},
-};
-
-TEST(FormatTimeLeft, UnitsFromSecondsToACentury) {
-  for (const TimeCase& c : kTimeCases) {
-    char text[kTimeTextCapacity];
-    formatTimeLeft(c.seconds, text);
-    EXPECT_STREQ(text, c.text) << c.seconds;
-  }
-}
-
-struct GroupCase {
-  PassCount value;
-  const char* text;
-};
-
-const GroupCase kGroupCases[] = {
-    {0, "0"},           {7, "7"},
-    {999, "999"},       {1000, "1 000"},
-    {85180416, "85 180 416"},
-    {123456789012, "123 456 789 012"},
-    {-1234, "-1 234"},  {-123, "-123"},
-    {9223372036854775807, "9 223 372 036 854 775 807"},
-};
-
-TEST(FormatGrouped, ThreesFromTheRight) {
-  for (const GroupCase& c : kGroupCases) {
-    char text[kTimeTextCapacity];
-    formatGrouped(c.value, text);
-    EXPECT_STREQ(text, c.text);
   }
 }
 

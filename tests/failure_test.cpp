@@ -1,5 +1,5 @@
-// failure_test.cpp: output that cannot be written, and SIGTERM during the
-// passes, as a script or a full disk meets the real binary.
+// failure_test.cpp: output that cannot be written, and signals during the
+// passes, as a script, a full disk or a closed pipe meets the real binary.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -23,6 +23,29 @@ std::string inC(const std::string& text) { return fromUtf8(text, "CP1251"); }
 
 const std::string kSystem = "2\n0.001\n0.1 0.4 0.1 0.2\n1 1\n2\n";
 
+// Ignored dispositions are inherited: a program started meanwhile sees EPIPE
+// where its reader has gone, not the signal.
+class SigpipeIgnored {
+ public:
+  SigpipeIgnored() {
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &saved_);
+  }
+  ~SigpipeIgnored() { sigaction(SIGPIPE, &saved_, nullptr); }
+
+ private:
+  struct sigaction saved_;
+};
+
+// A pipe whose reader is gone: nobody will read.
+int pipeWithoutReader() {
+  int ends[2];
+  if (pipe(ends) != 0) return -1;
+  close(ends[0]);
+  return ends[1];
+}
+
 // ---- Output that cannot be written -----------------------------------------
 
 struct Sink {
@@ -33,12 +56,7 @@ struct Sink {
 // Opens where standard output goes; -1 leaves it closed.
 int openSink(int errorNumber) {
   if (errorNumber == ENOSPC) return open("/dev/full", O_WRONLY);
-  if (errorNumber == EPIPE) {
-    int ends[2];
-    if (pipe(ends) != 0) return -1;
-    close(ends[0]);  // nobody will read
-    return ends[1];
-  }
+  if (errorNumber == EPIPE) return pipeWithoutReader();
   return -1;
 }
 
@@ -49,21 +67,16 @@ const Sink kSinks[] = {
 };
 
 TEST(OutputFailure, SaidOnStandardErrorWithStatusOne) {
-  // Ignored dispositions are inherited: the program sees EPIPE, not the signal.
-  struct sigaction ignore = {}, saved;
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGPIPE, &ignore, &saved);
+  SigpipeIgnored ignored;
   for (const Sink& sink : kSinks) {
     SCOPED_TRACE(sink.about);
-    int in = temporaryFile("stdin", kSystem), out = openSink(sink.errorNumber),
-        err = temporaryFile("stderr", "");
-    int pid = spawnProgram(ITERSOLVE_BINARY, kSettings, in, out, err);
+    int in = temporaryFile("stdin", kSystem), out = openSink(sink.errorNumber), err = temporaryFile("stderr", "");
+    Child child(spawnProgram(ITERSOLVE_BINARY, kSettings, in, out, err));
     close(in);
     if (out >= 0) close(out);
-    EXPECT_EQ(waitProgram(pid), 1);
+    EXPECT_EQ(child.wait(), 1);
     EXPECT_EQ(readAll(err), inC("Ошибка вывода: ") + std::strerror(sink.errorNumber) + "\n");
   }
-  sigaction(SIGPIPE, &saved, nullptr);
 }
 
 // ---- Signals during the passes --------------------------------------------
@@ -74,64 +87,91 @@ TEST(OutputFailure, SaidOnStandardErrorWithStatusOne) {
 // q = 0.999999999999: about 3e13 passes; only a signal ends it.
 const std::string kEndlessRun = "1\n0.1\n0.999999999999\n1\n1\n";
 
-// The report of the X reached when the passes were stopped.
-bool reportsAnInterruptedRun(const std::string& output) {
-  const std::string tail = inC("Третья норма матрицы A: 1\n\n\n");
-  return output.find(inC("\n\n\nТочность не достигнута: счёт прерван.\nРешение системы:\n\nX0 = ")) !=
-             std::string::npos &&
-         output.size() >= tail.size() && output.compare(output.size() - tail.size(), tail.size(), tail) == 0;
+// The whole output of the endless run stopped by a request: the dialogue,
+// the line saying why, and the report of the X reached, whose value and
+// count depend on when the request came.
+const std::string kBeforeX = inC(
+    "Введите размер квадратной матрицы: Введите точность вычислений: Заполните матрицу А: \n\n"
+    "A[0][0] = \n\nВаша матрица А: \n\n1 \n\nЗаполните столбец свободных членов: \n\nВ[1] = \n\n"
+    "Выберите метод решения системы:\n\n1. Метод Гаусса\n2. Метод Зейделя\n\n\n\n"
+    "Точность не достигнута: счёт прерван.\nРешение системы:\n\nX0 = ");
+const std::string kAfterCount = inC(
+    "\n\nПервая норма матрицы A: 1\nВторая норма матрицы A: 1\nТретья норма матрицы A: 1\n\n\n");
+
+bool isNumber(const std::string& text, bool real) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (!std::isdigit(static_cast<unsigned char>(c)) && !(real && (c == '.' || c == 'e' || c == '+' || c == '-')))
+      return false;
+  return true;
 }
+
+// Every byte of the report is there: a line lost anywhere shows.
+void expectInterruptedReport(const std::string& output) {
+  const std::string count = inC("\nЧисло итераций: ");
+  const size_t x = kBeforeX.size(), countAt = output.find(count, x);
+  ASSERT_EQ(output.substr(0, x), kBeforeX) << output;
+  ASSERT_NE(countAt, std::string::npos) << output;
+  EXPECT_TRUE(isNumber(output.substr(x, countAt - x), true)) << output;
+  const size_t digits = countAt + count.size(), after = output.find('\n', digits);
+  ASSERT_NE(after, std::string::npos) << output;
+  EXPECT_TRUE(isNumber(output.substr(digits, after - digits), false)) << output;
+  EXPECT_EQ(output.substr(after), kAfterCount) << output;
+}
+
+enum class Where { File, Pipe, GonePipe };
 
 struct SignalCase {
   const char* about;
+  Where where;            // standard output
   std::vector<int> sent;  // back to back
-  int endedBy;
+  int endedBy;            // 0: exited, with status
+  int status;
 };
 
 const SignalCase kSignalCases[] = {
     // GNU timeout: SIGTERM to the program, then to its process group.
-    {"two SIGTERMs back to back, as from timeout", {SIGTERM, SIGTERM}, SIGTERM},
-    {"Ctrl-C, then SIGTERM", {SIGINT, SIGTERM}, SIGINT},
+    {"two SIGTERMs back to back, as from timeout", Where::File, {SIGTERM, SIGTERM}, SIGTERM, -1},
+    {"Ctrl-C, then SIGTERM", Where::File, {SIGINT, SIGTERM}, SIGINT, -1},
     // A dropped session, with the output in a file.
-    {"SIGHUP", {SIGHUP}, SIGHUP},
+    {"SIGHUP", Where::File, {SIGHUP}, SIGHUP, -1},
+    {"SIGTERM, the report to a pipe", Where::Pipe, {SIGTERM}, SIGTERM, -1},
+    // The report was never seen: the status of a failed write says so, not the signal.
+    {"SIGTERM, the reader of the pipe gone, SIGPIPE ignored", Where::GonePipe, {SIGTERM}, 0, 1},
 };
 
 TEST(Interrupt, OneRequestGivesOneReportThenTheSignal) {
+  SigpipeIgnored ignored;
   for (const SignalCase& c : kSignalCases) {
     SCOPED_TRACE(c.about);
-    int in = temporaryFile("stdin", kEndlessRun), out = temporaryFile("stdout", ""),
+    int ends[2] = {-1, -1};
+    // Not inherited: the program must not hold the reader's end open itself.
+    ASSERT_EQ(pipe2(ends, O_CLOEXEC), 0);
+    const bool toFile = c.where == Where::File;
+    int in = temporaryFile("stdin", kEndlessRun), out = toFile ? temporaryFile("stdout", "") : ends[1],
         err = temporaryFile("stderr", "");
-    int pid = spawnProgram(ITERSOLVE_BINARY, kSettings, in, out, err);
+    Child child(spawnProgram(ITERSOLVE_BINARY, kSettings, in, out, err));
     close(in);
-    ASSERT_TRUE(waitUntilCatching(pid, c.sent[0]));
-    for (int signal : c.sent) kill(pid, signal);
+    close(ends[1]);
+    if (toFile) close(ends[0]);
+    // The dialogue is in the pipe by now; so a reader that goes loses the report.
+    ASSERT_TRUE(waitUntilCatching(child.pid(), c.sent[0]));
+    std::string output;
+    if (c.where == Where::GonePipe) close(ends[0]);
+    for (int signal : c.sent) kill(child.pid(), signal);
+    if (c.where == Where::Pipe) output = readAll(ends[0]);
     int signal = 0;
-    waitProgram(pid, &signal);
+    const int status = child.wait(&signal);
     EXPECT_EQ(signal, c.endedBy);
-    EXPECT_TRUE(reportsAnInterruptedRun(readAll(out)));
+    if (c.endedBy == 0) {
+      EXPECT_EQ(status, c.status);
+      EXPECT_EQ(readAll(err), inC("Ошибка вывода: ") + std::strerror(EPIPE) + "\n");
+      continue;
+    }
+    if (toFile) output = readAll(out);
+    expectInterruptedReport(output);
     EXPECT_EQ(readAll(err), "");
   }
-}
-
-TEST(Interrupt, ReportGoesToAPipeToo) {
-  int ends[2];
-  ASSERT_EQ(pipe(ends), 0);
-  int in = temporaryFile("stdin", kEndlessRun), err = temporaryFile("stderr", "");
-  int pid = spawnProgram(ITERSOLVE_BINARY, kSettings, in, ends[1], err);
-  close(in);
-  close(ends[1]);
-  ASSERT_TRUE(waitUntilCatching(pid, SIGTERM));
-  kill(pid, SIGTERM);
-  std::string output;
-  char buffer[4096];
-  for (ssize_t n; (n = read(ends[0], buffer, sizeof buffer)) != 0;)
-    if (n > 0) output.append(buffer, n);
-  close(ends[0]);
-  int signal = 0;
-  waitProgram(pid, &signal);
-  EXPECT_EQ(signal, SIGTERM);
-  EXPECT_TRUE(reportsAnInterruptedRun(output)) << output;
-  EXPECT_EQ(readAll(err), "");
 }
 
 // nohup, or a shell's background job without job control: a signal ignored
@@ -140,19 +180,18 @@ TEST(Interrupt, SignalIgnoredAtStartStaysIgnored) {
   struct sigaction ignore = {}, saved;
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGTERM, &ignore, &saved);  // inherited across exec
-  int in = temporaryFile("stdin", kEndlessRun), out = temporaryFile("stdout", ""),
-      err = temporaryFile("stderr", "");
-  int pid = spawnProgram(ITERSOLVE_BINARY, kSettings, in, out, err);
+  int in = temporaryFile("stdin", kEndlessRun), out = temporaryFile("stdout", ""), err = temporaryFile("stderr", "");
+  Child child(spawnProgram(ITERSOLVE_BINARY, kSettings, in, out, err));
   sigaction(SIGTERM, &saved, nullptr);
   close(in);
-  ASSERT_TRUE(waitUntilCatching(pid, SIGINT));
-  kill(pid, SIGTERM);  // discarded as it is sent
-  ASSERT_TRUE(waitUntilDelivered(pid, SIGTERM));
-  kill(pid, SIGINT);
+  ASSERT_TRUE(waitUntilCatching(child.pid(), SIGINT));
+  kill(child.pid(), SIGTERM);  // discarded as it is sent
+  ASSERT_TRUE(waitUntilDelivered(child.pid(), SIGTERM));
+  kill(child.pid(), SIGINT);
   int signal = 0;
-  waitProgram(pid, &signal);
+  child.wait(&signal);
   EXPECT_EQ(signal, SIGINT);
-  EXPECT_TRUE(reportsAnInterruptedRun(readAll(out)));
+  expectInterruptedReport(readAll(out));
 }
 
 #endif  // __linux__

@@ -37,6 +37,12 @@ const Console kConsoles[] = {
     {"missing.UTF-8", "LANG=xx_XX.UTF-8", nullptr, "UTF-8"},
     {"missing.KOI8-R", "LANG=xx_XX.KOI8-R", nullptr, "KOI8-R"},
     {"missing_time", "LC_CTYPE=ru_RU", "LC_TIME=xx_XX.UTF-8", "ISO-8859-5"},  // the type alone
+    // Named sets the texts cannot go out in: not ASCII where ASCII is (a
+    // byte-order mark and two bytes a letter; '+' as "+-"), or the letters
+    // only approximated: Windows-1251 instead.
+    {"missing_UTF_16", "LANG=xx_XX.UTF-16", nullptr, "CP1251"},
+    {"missing_UTF_7", "LANG=xx_XX.UTF-7", nullptr, "CP1251"},
+    {"missing_translit", "LANG=xx_XX.ISO-8859-1//TRANSLIT", nullptr, "CP1251"},
 #endif
 };
 

@@ -1,4 +1,4 @@
-// iteration_test.cpp: the passes against first principles, and the runs that cannot end.
+// iteration_test.cpp: the passes against first principles, and a request to stop them.
 #include "iteration.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +53,7 @@ TEST(Iterate, EndsWithinEpsOfTheExactSolution) {
     for (double eps : precisions)
       for (int method : {kSimpleIteration, kSeidelIteration}) {
         Vector X;
-        IterationResult result = iterate(A, B, N, eps, euclideanNorm(A, N, N), method, X, nullptr);
+        IterationResult result = iterate(A, B, N, eps, euclideanNorm(A, N, N), method, X, {nullptr, nullptr});
         long double distance = 0;
         for (int i = 0; i < N; i++) distance += (X[i] - exact[i]) * (X[i] - exact[i]);
         EXPECT_EQ(result.ending, Ending::Converged);
@@ -63,32 +63,7 @@ TEST(Iterate, EndsWithinEpsOfTheExactSolution) {
   }
 }
 
-// Iterates that fall into an exact cycle of doubles never meet the rule;
-// the passes end as soon as a repeat is seen, with either method.
-TEST(Iterate, ExactCycleEnds) {
-  Matrix A = {{-0.9999}};
-  Vector B = {1000};
-  for (int method : {kSimpleIteration, kSeidelIteration}) {
-    Vector X;
-    IterationResult result = iterate(A, B, 1, 1e-9, euclideanNorm(A, 1, 1), method, X, nullptr);
-    EXPECT_EQ(result.ending, Ending::Cycled) << "method " << method;
-    EXPECT_GT(result.passes, 1);
-  }
-}
-
-// Iterates that overflow make the change NaN: the passes end, and say why.
-TEST(Iterate, OverflowEndsAsOverflowed) {
-  Matrix A = {{0.5}};
-  Vector B = {1e308};
-  for (int method : {kSimpleIteration, kSeidelIteration}) {
-    Vector X;
-    IterationResult result = iterate(A, B, 1, 0.001, 0.5, method, X, nullptr);
-    EXPECT_EQ(result.ending, Ending::Overflowed) << "method " << method;
-    EXPECT_TRUE(std::isinf(X[0]));
-  }
-}
-
-// A signal caught during the passes ends them at the next look at the clock.
+// A signal caught during the passes ends them after the stretch it came in.
 // (Windows has no signal to raise here; its Ctrl+C is met on Wine's console.)
 #if !defined(_WIN32)
 TEST(Iterate, SignalEndsAsInterrupted) {
@@ -97,12 +72,12 @@ TEST(Iterate, SignalEndsAsInterrupted) {
   interruptsCatch();
   raise(SIGTERM);
   Vector X;
-  IterationResult result = iterate(A, B, 1, 0.1, A[0][0], kSimpleIteration, X, nullptr);
+  IterationResult result = iterate(A, B, 1, 0.1, A[0][0], kSimpleIteration, X, {nullptr, nullptr});
   EXPECT_EQ(interruptsRelease(), SIGTERM);
   interruptsFinish(0);  // the handlers go, and the test lives on
   EXPECT_EQ(interruptSignal(), 0);
   EXPECT_EQ(result.ending, Ending::Interrupted);
-  EXPECT_EQ(result.passes, kProgressStride);
+  EXPECT_EQ(result.passes, kStretch);
 }
 #endif
 
@@ -111,7 +86,7 @@ TEST(Iterate, ZeroMatrixTakesOnePass) {
   Matrix A = {};
   Vector B = {3, 4};
   Vector X;
-  IterationResult result = iterate(A, B, 2, 0.1, 0, kSimpleIteration, X, nullptr);
+  IterationResult result = iterate(A, B, 2, 0.1, 0, kSimpleIteration, X, {nullptr, nullptr});
   EXPECT_EQ(result.passes, 1);
   EXPECT_EQ(X[0], 3);
   EXPECT_EQ(X[1], 4);

@@ -1,12 +1,12 @@
-// passes_test.cpp: every pass loop the CPU runs gives the plain pass loop's
-// pass count, ending and X, bit for bit.
-#include "passes.h"
-
+// passes_test.cpp: every way the passes can run (each layout the CPU runs, the
+// product's plan, a switch of layout mid-run) gives the plain pass loop's pass
+// count, ending and X, bit for bit, and so does the history each writes.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <random>
 #include <set>
@@ -19,28 +19,50 @@
 
 namespace {
 
-// ---- The loops under test --------------------------------------------------
+// ---- The ways under test ---------------------------------------------------
 
-struct Candidate {
-  std::string name;
-  PassLoop loop;
+// A clock for the layouts' trial whose every trial stretch takes 2 s, but the
+// last layout's, which takes 1 s: that one wins.
+struct TrialClock {
+  int layouts;  // in the trial
+  int calls;
 };
 
-// Every simple layout and every pass set the CPU runs, for one method and N.
-std::vector<Candidate> candidates(int method, int N) {
-  std::vector<Candidate> all;
-  const struct { PassSet set; const char* name; } sets[] = {
-      {PassSet::Baseline, "set Baseline"}, {PassSet::Avx, "set Avx"}, {PassSet::Avx2, "set Avx2"}};
-  for (const auto& s : sets)
-    if (passSetRuns(s.set)) all.push_back({s.name, passLoopFor(method, N, s.set)});
+double favourTheLast(void* context) {
+  TrialClock* clock = static_cast<TrialClock*>(context);
+  const int call = clock->calls++;
+  const int turn = call / 2;
+  if (call % 2 == 0) return 10.0 * turn;  // the stretch starts
+  return 10.0 * turn + (turn % clock->layouts == clock->layouts - 1 ? 1 : 2);
+}
+
+struct Way {
+  std::string name;
+  Plan plan;
+  bool switches;  // to the last layout that runs, once kStretch + its trial have passed
+};
+
+std::vector<SimpleLayout> layoutsThatRun() {
+  std::vector<SimpleLayout> running;
+  for (SimpleLayout layout : kLayouts)
+    if (layoutRuns(layout)) running.push_back(layout);
+  return running;
+}
+
+// The product's plan; for simple iteration also every layout alone, and a
+// run that starts with single rows and switches to the last layout after a
+// trial of one stretch each from pass kStretch on. clock must outlive them.
+std::vector<Way> ways(int method, int N, TrialClock* clock) {
+  std::vector<Way> all = {{"product", productPlan(method, N), false}};
   if (method != kSimpleIteration) return all;
-  const struct { SimpleLayout layout; const char* name; } layouts[] = {
-      {SimpleLayout::Singles, "singles"}, {SimpleLayout::Pairs, "pairs"},
-      {SimpleLayout::QuadsAvx, "quads-avx"}, {SimpleLayout::QuadsAvx2, "quads-avx2"}};
-  for (const auto& l : layouts)
-    if (layoutRuns(l.layout)) all.push_back({l.name, simpleLoopFor(N, l.layout)});
+  const std::vector<SimpleLayout> running = layoutsThatRun();
+  for (SimpleLayout layout : running) all.push_back({layoutName(layout), {layout, kNoPass, 1, nullptr, nullptr}, false});
+  *clock = {static_cast<int>(running.size()), 0};
+  all.push_back({"singles, then the last layout", {SimpleLayout::Singles, kStretch, 1, favourTheLast, clock}, true});
   return all;
 }
+
+PassCount trialEnd() { return kStretch + static_cast<PassCount>(layoutsThatRun().size()) * kStretch; }
 
 // ---- The plain loop's verdict ----------------------------------------------
 
@@ -52,13 +74,15 @@ Bits bitsOf(const Vector X, int N) {
   return bits;
 }
 
+// The same double bit for bit, or both NaN: a history writes "nan" for every one.
+bool sameDouble(double a, double b) { return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0; }
+
 // Makes passes plain passes from X = B and checks that result is what they
 // give: the same X, and the ending they call for (the stopping rule not met
 // before the last pass; at it, met, or met by NaN, or else a repeat of an
-// earlier X, or a stop asked for).
-void expectPlainVerdict(const Matrix A, const Vector B, int N, double eps, int method,
+// earlier X).
+void expectPlainVerdict(const Matrix A, const Vector B, int N, double bound, int method,
                         const IterationResult& result, const Vector X) {
-  const double bound = referenceBound(A, N, eps);
   Vector plain;
   for (int i = 0; i < N; i++) plain[i] = B[i];
   std::set<Bits> seen = {bitsOf(plain, N)};
@@ -79,8 +103,66 @@ void expectPlainVerdict(const Matrix A, const Vector B, int N, double eps, int m
       EXPECT_TRUE(bound <= d);
       EXPECT_TRUE(seen.count(bitsOf(plain, N))) << "no earlier X is repeated";
       break;
-    case Ending::Interrupted: ADD_FAILURE() << "nothing asked the passes to stop"; break;
+    default: ADD_FAILURE() << "the passes ended as nothing could end them"; break;
   }
+}
+
+// ---- The history -----------------------------------------------------------
+
+struct Row {
+  PassCount pass;
+  std::vector<double> X;
+  double change, bound;
+};
+
+// The rows a history wrote, header first.
+std::vector<Row> rowsOf(std::FILE* file, std::string* header) {
+  std::rewind(file);
+  std::vector<Row> rows;
+  char line[1024];
+  if (std::fgets(line, sizeof line, file)) *header = line;
+  while (std::fgets(line, sizeof line, file)) {
+    std::vector<double> fields;
+    char* at = line;
+    Row row = {std::strtoll(at, &at, 10), {}, 0, 0};
+    while (*at == ',') fields.push_back(std::strtod(at + 1, &at));
+    row.bound = fields.back();
+    fields.pop_back();
+    row.change = fields.back();
+    fields.pop_back();
+    row.X = fields;
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// The history's rows are the plain loop's X, d and bound, bit for bit, at
+// the passes due, and the last row is the last pass.
+void expectPlainHistory(const Matrix A, const Vector B, int N, double bound, int method,
+                        const IterationResult& result, std::FILE* file) {
+  std::string header;
+  const std::vector<Row> rows = rowsOf(file, &header);
+  std::string expected = "k";
+  for (int i = 1; i <= N; i++) expected += ",x" + std::to_string(i);
+  EXPECT_EQ(header, expected + ",d,bound\n");
+  ASSERT_FALSE(rows.empty());
+  Vector plain;
+  for (int i = 0; i < N; i++) plain[i] = B[i];
+  size_t next = 0;
+  PassCount due = 1;
+  for (PassCount k = 1; k <= result.passes && next < rows.size(); k++) {
+    const double d = std::sqrt(referencePass(A, B, plain, N, method));
+    if (k != due && k != result.passes) continue;
+    const Row& row = rows[next++];
+    ASSERT_EQ(row.pass, k);
+    ASSERT_EQ(static_cast<int>(row.X.size()), N);
+    for (int i = 0; i < N; i++) ASSERT_TRUE(sameDouble(row.X[i], plain[i])) << "X" << i << " of pass " << k;
+    ASSERT_TRUE(sameDouble(row.change, d)) << "d of pass " << k << ": " << row.change << " " << d;
+    ASSERT_EQ(row.bound, bound);
+    due = rowDueAfter(k);
+  }
+  EXPECT_EQ(next, rows.size());
+  EXPECT_EQ(rows.back().pass, result.passes);
 }
 
 // ---- Systems ---------------------------------------------------------------
@@ -89,10 +171,12 @@ struct System {
   std::string about;
   int N;
   int method;
-  double eps;
+  double bound;
   Matrix A;
   Vector B;
 };
+
+double boundOf(const Matrix A, int N, double eps) { return referenceBound(A, N, eps); }
 
 // A few hundred random systems, N = 1..10, q = 0.1..0.999, fast and slow
 // (see randomSystem), both methods, eps from 1e-1 to 1e-9.
@@ -107,107 +191,175 @@ std::vector<System> randomSystems() {
     s.N = 1 + round % kCapacity;
     s.method = round % 4 < 2 ? kSimpleIteration : kSeidelIteration;
     randomSystem(random, s.N, 1 - std::pow(10, -closeness(random)), round / kCapacity % 2 == 0, s.A, s.B);
-    s.eps = 1;
-    for (int d = decimals(random); d > 0; d--) s.eps /= 10;
+    double eps = 1;
+    for (int d = decimals(random); d > 0; d--) eps /= 10;
+    s.bound = boundOf(s.A, s.N, eps);
     s.about = "random system " + std::to_string(round);
     systems.push_back(s);
   }
   return systems;
 }
 
-// Systems whose runs end otherwise, or where the quick test stands aside,
-// for every N and both methods: row 0 alone carries A (A[0][0] = a), the
-// other rows only their free terms.
+// Row 0 alone carries A (A[0][0] = a), the other rows only their free terms.
+System rowZeroSystem(const std::string& about, int N, int method, double a, double b0, double eps) {
+  System s;
+  s.about = about + ", N = " + std::to_string(N) + ", method " + std::to_string(method);
+  s.N = N;
+  s.method = method;
+  for (int i = 0; i < N; i++) {
+    for (int j = 0; j < N; j++) s.A[i][j] = 0;
+    s.B[i] = 1 + i;
+  }
+  s.A[0][0] = a;
+  s.B[0] = b0;
+  s.bound = boundOf(s.A, N, eps);
+  return s;
+}
+
+struct EdgeKind {
+  const char* about;
+  double a, b0, eps;
+  Ending ending;
+};
+
+// Runs that end otherwise, or where the quick test stands aside, for every
+// N and both methods.
+const EdgeKind kEdgeKinds[] = {
+    // X0 = 1e10 - X0/2 settles into a repeat of two doubles 9.5e-7 apart.
+    {"an exact cycle", -0.5, 1e10, 1e-9, Ending::Cycled},
+    // A slow one: half a million passes before X0 repeats.
+    {"a slow exact cycle", -0.9999, 1000, 1e-9, Ending::Cycled},
+    {"an overflow", 0.5, 1e308, 1e-3, Ending::Overflowed},
+    // A bound below 2^-500: the in-order sum decides every pass.
+    {"a tiny bound", 0.99, 1, 1e-300, Ending::Converged},
+    // A bound above 2^500 (q = 1e-160): the same.
+    {"a huge bound", 1e-160, 1, 1, Ending::Converged},
+};
+
+// A = -I: the first pass's change terms are B[i]^2, and the bound is the
+// double just above its in-order d, so the pass ends the run. The sum in the
+// order of the pairs' or the fours' quick test rounds up past fl(bound^2):
+// a quick test without its margin would let the pass go on (and then find
+// X repeating at pass 8).
+struct MarginCase {
+  int N;
+  const char* layout;
+  std::vector<double> B;
+  double bound;
+};
+
+const MarginCase kMarginCases[] = {
+    {4, "pairs", {1.7446731189885205, 1.5398448791073598, 0.91381610939999458, 0.56301526564901805},
+     2.5626261168939704},
+    {6, "pairs",
+     {1.1104911620870503, 0.90883170073871422, 0.95404773558316047, 0.62896046455628463, 1.3104926293399013,
+      1.0145213457833147},
+     2.4721667665615685},
+    {10, "pairs",
+     {1.2096512607911794, 1.3889969678499832, 0.80414092000569859, 1.4757437393850963, 0.660775820970674,
+      1.4665580290876821, 1.6397833766859429, 1.1164996583290736, 0.65707586076142155, 1.4544418147035165},
+     3.909866849383874},
+    {4, "quads", {1.9467577449737528, 1.0213139414131944, 1.2443502302472749, 0.75024847957817897},
+     2.6351903462873532},
+    {8, "quads",
+     {1.4018476158132245, 1.0868229373666249, 1.3466702439838607, 1.9049032391608274, 1.6163470265751891,
+      1.2276259585073999, 1.1053927382350741, 1.2848035550822274},
+     3.9472515016095486},
+    {10, "quads",
+     {1.1210658882688134, 1.098430800242217, 1.7522331520616838, 1.7653707503003224, 0.6267312939766706,
+      0.96717372557771908, 1.7242580841879016, 0.5303069589160111, 0.92992244633245602, 1.1445532558002967},
+     3.9252337901552163},
+};
+
 std::vector<System> edgeSystems() {
-  const struct {
-    const char* about;
-    double a, b0, eps;
-  } kinds[] = {
-      // X0 = 1e10 - X0/2 settles into a repeat of two doubles 9.5e-7 apart.
-      {"an exact cycle", -0.5, 1e10, 1e-9},
-      {"an overflow", 0.5, 1e308, 1e-3},
-      // A bound below 2^-500: the in-order sum decides every pass.
-      {"a tiny bound", 0.99, 1, 1e-300},
-      // A bound above 2^500 (q = 1e-160): the same.
-      {"a huge bound", 1e-160, 1, 1},
-  };
   std::vector<System> systems;
-  for (const auto& kind : kinds)
+  for (const EdgeKind& kind : kEdgeKinds)
     for (int N = 1; N <= kCapacity; N++)
-      for (int method : {kSimpleIteration, kSeidelIteration}) {
-        System s;
-        s.about = std::string(kind.about) + ", N = " + std::to_string(N) + ", method " + std::to_string(method);
-        s.N = N;
-        s.method = method;
-        s.eps = kind.eps;
-        for (int i = 0; i < N; i++) {
-          for (int j = 0; j < N; j++) s.A[i][j] = 0;
-          s.B[i] = 1 + i;
-        }
-        s.A[0][0] = kind.a;
-        s.B[0] = kind.b0;
-        systems.push_back(s);
-      }
+      for (int method : {kSimpleIteration, kSeidelIteration})
+        systems.push_back(rowZeroSystem(kind.about, N, method, kind.a, kind.b0, kind.eps));
+  for (const MarginCase& c : kMarginCases) {
+    System s;
+    s.about = std::string("the quick test's margin, ") + c.layout + ", N = " + std::to_string(c.N);
+    s.N = c.N;
+    s.method = kSimpleIteration;
+    s.bound = c.bound;
+    for (int i = 0; i < c.N; i++) {
+      for (int j = 0; j < c.N; j++) s.A[i][j] = i == j ? -1 : 0;
+      s.B[i] = c.B[i];
+    }
+    systems.push_back(s);
+  }
   return systems;
 }
 
-// ---- The table -------------------------------------------------------------
+// ---- The tables ------------------------------------------------------------
 
-void expectAllAgree(const System& s) {
+// Runs s every way; the first is held to the plain loop, the others to it.
+// Returns the product's result.
+IterationResult expectAllAgree(const System& s) {
   SCOPED_TRACE(s.about);
-  const double q = euclideanNorm(s.A, s.N, s.N);
-  bool first = true;
+  TrialClock clock;
   IterationResult agreed = {};
   Vector agreedX;
-  for (const Candidate& c : candidates(s.method, s.N)) {
-    SCOPED_TRACE(c.name);
+  bool first = true;
+  for (const Way& way : ways(s.method, s.N, &clock)) {
+    SCOPED_TRACE(way.name);
     Vector X;
-    const IterationResult result = runLoop(c.loop, s.A, s.B, s.eps, q, X, nullptr);
+    const IterationResult result = iterateWith(way.plan, s.A, s.B, s.N, s.bound, s.method, X, {nullptr, nullptr});
+    if (way.switches && result.passes > trialEnd()) {
+      EXPECT_EQ(result.layout, layoutsThatRun().back());
+    }
     if (first) {
-      expectPlainVerdict(s.A, s.B, s.N, s.eps, s.method, result, X);
+      expectPlainVerdict(s.A, s.B, s.N, s.bound, s.method, result, X);
       agreed = result;
       for (int i = 0; i < s.N; i++) agreedX[i] = X[i];
       first = false;
       continue;
     }
-    ASSERT_EQ(result.passes, agreed.passes);
-    ASSERT_EQ(result.ending, agreed.ending);
-    ASSERT_EQ(bitsOf(X, s.N), bitsOf(agreedX, s.N));
+    EXPECT_EQ(result.passes, agreed.passes);
+    EXPECT_EQ(result.ending, agreed.ending);
+    EXPECT_EQ(bitsOf(X, s.N), bitsOf(agreedX, s.N));
   }
+  return agreed;
 }
 
 TEST(PassLoops, BitIdenticalToThePlainLoopOnRandomSystems) {
   for (const System& s : randomSystems()) {
     expectAllAgree(s);
-    if (HasFatalFailure()) return;
+    if (HasFailure()) return;
   }
 }
 
 TEST(PassLoops, BitIdenticalToThePlainLoopWhereRunsEndOtherwise) {
   const std::vector<System> systems = edgeSystems();
-  for (const System& s : systems) {
-    expectAllAgree(s);
-    if (HasFatalFailure()) return;
-  }
-  // Each kind ends as it is meant to, so the table covers what it says.
-  const Ending expected[] = {Ending::Cycled, Ending::Overflowed, Ending::Converged, Ending::Converged};
+  const size_t kinds = sizeof kEdgeKinds / sizeof kEdgeKinds[0];
   for (size_t k = 0; k < systems.size(); k++) {
-    const System& s = systems[k];
-    Vector X;
-    EXPECT_EQ(iterate(s.A, s.B, s.N, s.eps, euclideanNorm(s.A, s.N, s.N), s.method, X, nullptr).ending,
-              expected[k / (2 * kCapacity)])
-        << s.about;
+    const IterationResult result = expectAllAgree(systems[k]);
+    if (HasFailure()) return;
+    // Each kind ends as it is meant to, so the table covers what it says.
+    const Ending expected = k < kinds * 2 * kCapacity ? kEdgeKinds[k / (2 * kCapacity)].ending : Ending::Converged;
+    EXPECT_EQ(result.ending, expected) << systems[k].about;
+    if (k >= kinds * 2 * kCapacity) {
+      EXPECT_EQ(result.passes, 1) << systems[k].about;
+    }
   }
 }
 
-// The plain loop with a bound given as it is, for at most limit passes;
-// 0 when the rule is not met by then.
-PassCount plainPassesTo(const Matrix A, const Vector B, int N, double bound, int method, Vector X,
-                        PassCount limit) {
-  for (int i = 0; i < N; i++) X[i] = B[i];
-  for (PassCount passes = 1; passes <= limit; passes++)
-    if (!(bound <= std::sqrt(referencePass(A, B, X, N, method)))) return passes;
-  return 0;
+// A switch of layout at the end of the trial, long before the end of a slow
+// run, for every N: the run goes on from the very X it reached.
+TEST(PassLoops, BitIdenticalAcrossASwitchOfLayout) {
+  std::mt19937_64 random(11);
+  for (int N = 1; N <= kCapacity; N++) {
+    System s;
+    s.about = "a slow system, N = " + std::to_string(N);
+    s.N = N;
+    s.method = kSimpleIteration;
+    randomSystem(random, N, 0.9999, true, s.A, s.B);
+    s.bound = boundOf(s.A, N, 1e-9);
+    const IterationResult result = expectAllAgree(s);
+    EXPECT_GT(result.passes, 2 * trialEnd()) << s.about;
+    if (HasFailure()) return;
+  }
 }
 
 // The stopping rule at its edge: the bound set to a pass's own d, or to the
@@ -216,36 +368,85 @@ PassCount plainPassesTo(const Matrix A, const Vector B, int N, double bound, int
 TEST(PassLoops, StopWhereTheBoundFallsOnAPassOwnChange) {
   std::vector<System> systems = randomSystems();
   systems.resize(120);
-  for (const System& s : systems) {
-    SCOPED_TRACE(s.about);
+  for (const System& base : systems) {
     Vector X;
-    for (int i = 0; i < s.N; i++) X[i] = s.B[i];
+    for (int i = 0; i < base.N; i++) X[i] = base.B[i];
     double d[31];
-    for (int k = 1; k <= 30; k++) d[k] = std::sqrt(referencePass(s.A, s.B, X, s.N, s.method));
+    for (int k = 1; k <= 30; k++) d[k] = std::sqrt(referencePass(base.A, base.B, X, base.N, base.method));
     for (int k : {3, 12, 30}) {
       if (!(d[k] > 0)) continue;
       for (double bound : {d[k], std::nextafter(d[k], INFINITY)}) {
-        Vector plain;
-        const PassCount passes = plainPassesTo(s.A, s.B, s.N, bound, s.method, plain, 40);
-        if (passes == 0) continue;  // d rose again after pass k
-        for (const Candidate& c : candidates(s.method, s.N)) {
-          Vector fast;
-          const IterationResult result = c.loop(s.A, s.B, fast, bound, nullptr);
-          ASSERT_EQ(result.passes, passes) << c.name << ", bound " << bound << " at pass " << k;
-          ASSERT_EQ(bitsOf(fast, s.N), bitsOf(plain, s.N)) << c.name;
-        }
+        System s = base;
+        s.bound = bound;
+        s.about = base.about + ", bound at pass " + std::to_string(k);
+        expectAllAgree(s);
+        if (HasFailure()) return;
       }
     }
   }
 }
 
+// The history of every way is the plain loop's, row for row, bit for bit:
+// the fast passes' X on each pass written, and the last pass.
+TEST(PassLoops, HistoryHoldsThePlainLoopsRows) {
+  std::vector<System> systems = randomSystems();
+  systems.resize(60);
+  const std::vector<System> edges = edgeSystems();
+  systems.insert(systems.end(), edges.begin(), edges.end());
+  for (const System& s : systems) {
+    SCOPED_TRACE(s.about);
+    TrialClock clock;
+    for (const Way& way : ways(s.method, s.N, &clock)) {
+      SCOPED_TRACE(way.name);
+      std::FILE* file = std::tmpfile();
+      ASSERT_NE(file, nullptr);
+      Trace trace = {};
+      trace.on = true;
+      trace.sink = file;
+      Vector X;
+      const IterationResult result = iterateWith(way.plan, s.A, s.B, s.N, s.bound, s.method, X, {nullptr, &trace});
+      EXPECT_FALSE(traceFailed(&trace));
+      expectPlainHistory(s.A, s.B, s.N, s.bound, s.method, result, file);
+      std::fclose(file);
+      if (HasFailure()) return;
+    }
+  }
+}
+
+// ---- The history's thinning ------------------------------------------------
+
+// Every pass up to 10 000, then a hundred rows for each doubling, each row's
+// pass after the one before: a run of 3e13 passes (35 hours) writes under
+// 14 000 rows.
+TEST(RowDueAfter, EveryPassThenAHundredPerDoubling) {
+  PassCount pass = 0, rows = 0;
+  while (pass < kEveryPassUpTo) {
+    const PassCount next = rowDueAfter(pass);
+    ASSERT_EQ(next, pass + 1);
+    pass = next;
+    rows++;
+  }
+  for (PassCount end = 2 * kEveryPassUpTo; end <= PassCount{30000000000000}; end *= 2) {
+    PassCount inDoubling = 0;
+    while (pass < end) {
+      const PassCount next = rowDueAfter(pass);
+      ASSERT_GT(next, pass);
+      pass = next;
+      inDoubling++;
+    }
+    ASSERT_EQ(pass, end);
+    EXPECT_EQ(inDoubling, kRowsPerDoubling) << "up to " << end;
+    rows += inDoubling;
+  }
+  EXPECT_LT(rows, 14000);
+}
+
 // The product runs the widest layout where it pays: on a CPU with AVX2 its
-// simple loop at N = 10 is the AVX2 one, not the baseline's.
-TEST(PassLoops, ProductTakesTheAvx2LoopWhereTheCpuHasIt) {
-  if (!passSetRuns(PassSet::Avx2)) GTEST_SKIP() << "no AVX2 on this CPU";
-  EXPECT_EQ(bestPassSet(), PassSet::Avx2);
-  EXPECT_EQ(passLoopFor(kSimpleIteration, 10, bestPassSet()), simpleLoopFor(10, SimpleLayout::QuadsAvx2));
-  EXPECT_NE(passLoopFor(kSimpleIteration, 10, PassSet::Avx2), passLoopFor(kSimpleIteration, 10, PassSet::Baseline));
+// simple loop at N = 10 starts with the AVX2 fours.
+TEST(PassLoops, ProductStartsWithTheAvx2LoopWhereTheCpuHasIt) {
+  if (!layoutRuns(SimpleLayout::QuadsAvx2)) GTEST_SKIP() << "no AVX2 on this CPU";
+  EXPECT_EQ(productPlan(kSimpleIteration, 10).first, SimpleLayout::QuadsAvx2);
+  EXPECT_EQ(productPlan(kSimpleIteration, 10).tuneAt, PassCount{1} << 20);
 }
 
 }  // namespace

@@ -10,38 +10,39 @@
 
 namespace {
 
-std::string composeAt(Progress* progress, Sample sample, double bound, double largest, int width = 200) {
-  char line[kProgressLineCapacity];
-  progressCompose(progress, sample.seconds, sample.passes, sample.change, bound, largest, width, line);
-  return line;
-}
-
-// ---- When a line is drawn --------------------------------------------------
+// ---- When a tick draws -----------------------------------------------------
 
 struct TickCase {
   double now;
-  bool due;
+  TickAction action;
   const char* why;
 };
 
-// The passes began at 0; each due tick draws.
+// The passes began at 0.
 const TickCase kTicks[] = {
-    {0.5, false, "the quiet first second"},
-    {1.0, false, "not more than a second yet"},
-    {1.01, true, "the first drawing"},
-    {1.2, false, "a redraw interval has not passed"},
-    {1.26, true, "a redraw interval after the last drawing"},
-    {1.4, false, "too soon again"},
-    {3.0, true, "after a stop of the process"},
-    {3.1, false, "too soon after that"},
+    {0.2, TickAction::Nothing, "the quiet first second"},
+    {0.6, TickAction::Remember, "half of it is over: a sample for the first drawing"},
+    {0.8, TickAction::Nothing, "one sample is enough"},
+    {1.0, TickAction::Nothing, "not more than a second yet"},
+    {1.01, TickAction::Draw, "the first drawing"},
+    {1.2, TickAction::Nothing, "a redraw interval has not passed"},
+    {1.26, TickAction::Draw, "a redraw interval after the last drawing"},
+    {1.4, TickAction::Nothing, "too soon again"},
+    {3.0, TickAction::Draw, "after a stop of the process"},
+    {3.1, TickAction::Nothing, "too soon after that"},
 };
 
-TEST(ProgressDue, QuietFirstSecondThenAFewTimesASecond) {
+const ProgressView kAnyView = {1000, 1e-3, 1e-9, 1e-9, 1e6, 1};
+
+TEST(ProgressRecordTick, QuietFirstSecondThenAFewTimesASecond) {
   Progress progress;
   progressStart(&progress, true, 0);
   for (const TickCase& tick : kTicks) {
-    EXPECT_EQ(progressDue(&progress, tick.now), tick.due) << tick.now << ": " << tick.why;
-    if (tick.due) composeAt(&progress, {1000, 1e-3, tick.now}, 1e-9, 1);
+    const TickAction action = progressRecordTick(&progress, tick.now);
+    EXPECT_EQ(action, tick.action) << tick.now << ": " << tick.why;
+    ProgressLine line;
+    if (action == TickAction::Remember) progressRemember(&progress, tick.now, kAnyView);
+    if (action == TickAction::Draw) progressTakeSample(&progress, tick.now, kAnyView, 200, line);
   }
 }
 
@@ -62,19 +63,34 @@ const WidthCase kWidths[] = {
     {1, 0},  {19, 0}, {20, 1}, {36, 1}, {37, 2}, {56, 2}, {57, 3}, {72, 3}, {73, 4}, {80, 4},
 };
 
-TEST(ProgressCompose, HoldsOnlyWholeFieldsThatFit) {
+TEST(ProgressTakeSample, HoldsOnlyWholeFieldsThatFit) {
   for (const WidthCase& c : kWidths) {
     Progress progress;
     progressStart(&progress, true, 0);
-    composeAt(&progress, {1000000, 1e-8, 1.5}, 1e-16, 1e-3, c.width);
-    const std::string line = composeAt(&progress, {2000000, 1e-9, 2.5}, 1e-16, 1e-3, c.width);
+    ProgressLine line;
+    progressTakeSample(&progress, 1.5, {1000000, 1e-8, 1e-16, 1e-16, 1e6, 1}, c.width, line);
+    progressTakeSample(&progress, 2.5, {2000000, 1e-9, 1e-16, 1e-16, 1e6, 1}, c.width, line);
     std::string expected;
     for (int i = 0; i < c.fields; i++) expected += kFields[i];
-    EXPECT_EQ(line, expected) << "width " << c.width;
+    EXPECT_EQ(std::string(line), expected) << "width " << c.width;
   }
 }
 
 // ---- What the line says of the fall ----------------------------------------
+
+// A run seen as the product sees it: at time t its unknowns stand at X and
+// moved by change from the pass before.
+struct Moment {
+  PassCount passes;
+  Vector X, change;
+  int N;
+};
+
+double length(const Vector change, int N) {
+  double sum = 0;
+  for (int i = 0; i < N; i++) sum += change[i] * change[i];
+  return std::sqrt(sum);
+}
 
 // The field after the bound: the time left, or a word on the fall.
 std::string fallField(const std::string& line) {
@@ -83,30 +99,79 @@ std::string fallField(const std::string& line) {
   return next == std::string::npos ? "" : line.substr(next);
 }
 
-// A unit in the last place of 1.0, where X stands in these runs.
-const double kUnit = std::nextafter(1.0, 2.0) - 1.0;
-
-// Drawings every quarter second from 1.25 s, a million passes apart.
-Sample drawing(int k, double change) { return {1000000 * (k + 1), change, 1.25 + 0.25 * k}; }
-
-// d halves at each drawing, from 1e-6: 40 halvings reach the bound, at 4 a
-// second, so (40 - k) / 4 s are left at drawing k.
-Sample steadyFall(int k) { return drawing(k, 1e-6 * std::ldexp(1.0, -k)); }
-// At 2 units in the last place of X, where X moves by whole units.
-Sample atTheFloor(int k) { return drawing(k, 2 * kUnit); }
-// Steps of whole units toward the floor: 8, 8, 8, 8, 6, 6, 6, 6, 4, ...
-Sample downTheSteps(int k) { return drawing(k, (8 - 2 * (k / 4)) * kUnit); }
-// A step longer than the window: 64 units for a second, then 48 for three.
-Sample aLongStep(int k) { return drawing(k, (k < 4 ? 64 : 48) * kUnit); }
-// The steady fall, stopped for 1000 s after its eighth drawing.
-Sample stoppedAndResumed(int k) {
-  Sample sample = steadyFall(k);
-  if (k >= 8) sample.seconds += 1000;
-  return sample;
+// Draws moment(t) at the ticks of a run that began at 0: the silent sample
+// at 0.5 s, then every quarter second from 1.25 s; the fields of the drawings.
+std::vector<std::string> drawingsOf(Moment (*moment)(double t), double bound, int drawings) {
+  Progress progress;
+  progressStart(&progress, true, 0);
+  std::vector<std::string> fields;
+  auto viewAt = [&](double t) {
+    const Moment m = moment(t);
+    Vector previous;
+    for (int i = 0; i < m.N; i++) previous[i] = m.X[i] - m.change[i];
+    return progressViewOf(m.passes, length(m.change, m.N), bound, m.X, previous, m.N);
+  };
+  EXPECT_EQ(progressRecordTick(&progress, 0.5), TickAction::Remember);
+  progressRemember(&progress, 0.5, viewAt(0.5));
+  for (int k = 0; k < drawings; k++) {
+    const double t = 1.25 + 0.25 * k;
+    EXPECT_EQ(progressRecordTick(&progress, t), TickAction::Draw) << t;
+    ProgressLine line;
+    progressTakeSample(&progress, t, viewAt(t), 200, line);
+    fields.push_back(fallField(line));
+  }
+  return fields;
 }
-// A change that stands still far above the floor, or rises.
-Sample standingStill(int k) { return drawing(k, 1e-5); }
-Sample rising(int k) { return drawing(k, 1e-5 * (1 + k)); }
+
+// A million passes a second; the slow unknown's change halves every second.
+constexpr double kRate = 1e6;
+const double kSlope = -std::log(2.0) / kRate;
+const double kUnitOfOne = std::nextafter(1.0, 2.0) - 1.0;
+
+PassCount passesAt(double t) { return static_cast<PassCount>(kRate * t); }
+
+// X = (1000, 1): the large unknown stopped long ago; the small one still
+// moves, from 2^20 units of its last place at t = 0. It stops at half a
+// unit: 21 halvings, 21 s. (Aiming at the large one's floor, 2^10 times
+// higher, says the end is 10 s sooner than it is.)
+Moment unknownsOfTwoSizes(double t) {
+  const double moves = std::exp(kSlope * passesAt(t)) * std::ldexp(kUnitOfOne, 20);
+  return {passesAt(t), {1000.0 + 0.03, 1 + t * 1e-9}, {0, moves}, 2};
+}
+
+// Ten unknowns near 1 falling together, from 2^12 units at t = 0; from
+// 8 units on each pass rounds as much as it moves (a Seidel tail).
+Moment aSeidelTail(double t) {
+  Moment m = {passesAt(t), {}, {}, 10};
+  const double moves = std::exp(kSlope * passesAt(t)) * std::ldexp(kUnitOfOne, 12);
+  for (int i = 0; i < 10; i++) {
+    m.X[i] = 1 + i * 1e-3;
+    m.change[i] = moves * (1 + i * 0.01);
+  }
+  return m;
+}
+
+// The change stands at 1.4, wobbling by a unit in its last place, far from
+// every floor: iterates that wander but never settle.
+Moment aFlatChange(double t) {
+  const double wobble = (static_cast<int>(t * 4) % 2) * 2.2e-16;
+  return {passesAt(t), {0.7, 2.3}, {1.0, 0.9797958971132712 + wobble}, 2};
+}
+
+// The change falls to its floor, then stands there: X moves by one unit now
+// and then, never by less.
+Moment downToTheFloor(double t) {
+  const double moves = std::fmax(std::exp(kSlope * passesAt(t)) * std::ldexp(kUnitOfOne, 8), kUnitOfOne);
+  return {passesAt(t), {1}, {moves}, 1};
+}
+
+// A steady fall far from any floor, 40 halvings above the bound at t = 0.
+Moment steadyFall(double t) {
+  return {passesAt(t), {1e-3}, {1e-6 * std::exp(kSlope * passesAt(t))}, 1};
+}
+
+// A change that rises.
+Moment rising(double t) { return {passesAt(t), {1}, {1e-5 * (1 + t)}, 1}; }
 
 struct Expected {
   int drawing;
@@ -115,47 +180,76 @@ struct Expected {
 
 struct FallCase {
   const char* about;
-  Sample (*sample)(int k);
+  Moment (*moment)(double t);
+  double bound;
   int drawings;
-  double bound, largest;
-  bool nearTheEnd;  // at the rounding floor: never "does not fall"
   std::vector<Expected> expected;
 };
 
-const double kSteadyBound = 1e-6 * std::ldexp(1.0, -40);
+const char* const kAtLimit = ", изменение у предела точности";
+const char* const kNotFalling = ", изменение не убывает";
 
 const FallCase kFalls[] = {
-    {"steady fall", steadyFall, 37, kSteadyBound, 1e-3, false,
-     {{0, ""}, {1, ", осталось ≈ 10 с"}, {3, ", осталось ≈ 9 с"}, {20, ", осталось ≈ 5 с"},
-      {36, ", осталось ≈ 1 с"}}},
-    {"at the rounding floor", atTheFloor, 16, 1e-18, 1, true,
-     {{0, ""}, {1, ", осталось немного"}, {15, ", осталось немного"}}},
-    {"down the steps to the floor", downTheSteps, 16, 1e-18, 1, true,
-     {{3, ", осталось немного"}, {4, ", осталось ≈ 9 с"}, {8, ", осталось ≈ 6 с"}}},
-    {"a step longer than the window", aLongStep, 16, 1e-18, 1, false, {{15, ", осталось ≈ 48 с"}}},
-    {"stopped and resumed", stoppedAndResumed, 12, kSteadyBound, 1e-3, false,
-     {{7, ", осталось ≈ 8 с"}, {8, ""}, {9, ", осталось ≈ 8 с"}, {11, ", осталось ≈ 7 с"}}},
-    {"standing still", standingStill, 10, 1e-12, 1, false,
-     {{1, ""}, {7, ""}, {8, ", изменение не убывает"}, {9, ", изменение не убывает"}}},
-    {"rising", rising, 10, 1e-12, 1, false, {{7, ""}, {9, ", изменение не убывает"}}},
+    {"unknowns of two sizes", unknownsOfTwoSizes, 1e-18, 76,
+     {{0, ", осталось ≈ 20 с"}, {10, ", осталось ≈ 17 с"}, {41, ", осталось ≈ 9 с"}, {61, ", осталось ≈ 4 с"},
+      {65, kAtLimit}, {75, kAtLimit}}},
+    {"a Seidel tail", aSeidelTail, 1e-18, 48,
+     {{0, ", осталось ≈ 12 с"}, {22, ", осталось ≈ 6 с"}, {26, kAtLimit}, {47, kAtLimit}}},
+    {"a flat change", aFlatChange, 1e-12, 40, {{0, ""}, {4, ""}, {5, kNotFalling}, {39, kNotFalling}}},
+    {"down to the floor", downToTheFloor, 1e-30, 40,
+     {{0, ", осталось ≈ 8 с"}, {17, ", осталось ≈ 3 с"}, {19, kAtLimit}, {39, kAtLimit}}},
+    {"a steady fall", steadyFall, 1e-18, 12, {{0, ", осталось ≈ 39 с"}, {11, ", осталось ≈ 36 с"}}},
+    {"rising", rising, 1e-12, 10, {{4, ""}, {5, kNotFalling}, {9, kNotFalling}}},
 };
 
-TEST(ProgressCompose, TimeLeftFromTheFallOverAWindow) {
+TEST(ProgressTakeSample, TimeLeftFromTheFallAndEachUnknownsFloor) {
   for (const FallCase& c : kFalls) {
     SCOPED_TRACE(c.about);
-    Progress progress;
-    progressStart(&progress, true, 0);
-    std::vector<std::string> fields;
-    for (int k = 0; k < c.drawings; k++) {
-      const Sample sample = c.sample(k);
-      ASSERT_TRUE(progressDue(&progress, sample.seconds)) << "drawing " << k;
-      fields.push_back(fallField(composeAt(&progress, sample, c.bound, c.largest)));
-      if (c.nearTheEnd) {
-        EXPECT_EQ(fields.back().find("не убывает"), std::string::npos) << "drawing " << k;
-      }
-    }
+    const std::vector<std::string> fields = drawingsOf(c.moment, c.bound, c.drawings);
     for (const Expected& e : c.expected) EXPECT_EQ(fields[e.drawing], e.field) << "drawing " << e.drawing;
+    // One steady hint once the change is seen not to fall; no time ever again.
+    bool stalled = false;
+    for (size_t k = 0; k < fields.size(); k++) {
+      if (stalled) {
+        EXPECT_EQ(fields[k], kNotFalling) << "drawing " << k;
+      }
+      stalled = stalled || fields[k] == kNotFalling;
+    }
   }
+}
+
+// Every time the line gives for the two unknowns is within 3x of the truth:
+// 21 s from the start, less the drawing's time.
+TEST(ProgressTakeSample, TimesWithinThreeTimesOfTheTruth) {
+  const std::vector<std::string> fields = drawingsOf(unknownsOfTwoSizes, 1e-18, 80);
+  int times = 0;
+  for (size_t k = 0; k < fields.size(); k++) {
+    const std::string& field = fields[k];
+    const size_t about = field.find("≈ ");
+    if (about == std::string::npos) continue;
+    const double shown = std::stod(field.substr(about + std::string("≈ ").size()));
+    const double truth = 21 - (1.25 + 0.25 * k);
+    EXPECT_LE(shown, 3 * truth) << "drawing " << k;
+    EXPECT_GE(shown, truth / 3) << "drawing " << k;
+    times++;
+  }
+  EXPECT_GT(times, 60);
+}
+
+// A stop of the process measures the fall afresh: the time it was stopped
+// is not the passes'.
+TEST(ProgressTakeSample, StopOfTheProcessIsNotCountedAsTimeOfThePasses) {
+  Progress progress;
+  progressStart(&progress, true, 0);
+  auto draw = [&](double t, PassCount passes) {
+    EXPECT_EQ(progressRecordTick(&progress, t), TickAction::Draw) << t;
+    const double change = 1e-6 * std::exp(kSlope * passes);
+    ProgressLine line;
+    progressTakeSample(&progress, t, {passes, change, 1e-18, 1e-18, 1e6, 1}, 200, line);
+    return fallField(line);
+  };
+  for (int k = 0; k < 8; k++) draw(1.25 + 0.25 * k, passesAt(1.25 + 0.25 * k));
+  EXPECT_EQ(draw(1003.25, passesAt(3.25)), ", осталось ≈ 37 с");
 }
 
 }  // namespace

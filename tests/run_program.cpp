@@ -2,7 +2,9 @@
 #include "run_program.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <iconv.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -139,11 +141,29 @@ int spawnBackgroundJob(const std::string& command, const std::vector<std::string
 }
 
 int waitProgram(int pid, int* signal) {
+  if (!waitUntilEnded(pid)) {
+    ADD_FAILURE() << "process " << pid << " still runs after a minute: killed";
+    kill(pid, SIGKILL);
+  }
   int wstatus = 0;
   while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
   }
   if (signal) *signal = WIFSIGNALED(wstatus) ? WTERMSIG(wstatus) : 0;
   return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+}
+
+Child::~Child() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  int wstatus = 0;
+  while (waitpid(pid_, &wstatus, 0) < 0 && errno == EINTR) {
+  }
+}
+
+int Child::wait(int* signal) {
+  const int status = waitProgram(pid_, signal);
+  pid_ = -1;
+  return status;
 }
 
 // ---- What a running process does -------------------------------------------
@@ -157,14 +177,18 @@ bool hasEnded(int pid) {
 }
 
 // Polls test until it holds, for a minute at most; false when the process
-// has ended or the minute has passed.
+// has ended or the minute has passed. The polls start close together, for
+// the many runs that end in a millisecond, and space out to one a
+// millisecond.
 template <typename Test>
 bool waitFor(int pid, Test test) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  auto pause = std::chrono::microseconds(20);
   while (std::chrono::steady_clock::now() < deadline) {
     if (test()) return true;
     if (hasEnded(pid)) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(pause);
+    if (pause < std::chrono::milliseconds(1)) pause *= 2;
   }
   return false;
 }
@@ -226,10 +250,10 @@ bool waitUntilRunFor(int pid, double seconds) {
 ProgramRun runProgram(const std::string& command, const std::string& input,
                       const std::vector<std::string>& settings) {
   int in = temporaryFile("stdin", input), out = temporaryFile("stdout", ""), err = temporaryFile("stderr", "");
-  int pid = spawnProgram(command, settings, in, out, err);
+  Child child(spawnProgram(command, settings, in, out, err));
   close(in);
   ProgramRun run;
-  run.status = waitProgram(pid);
+  run.status = child.wait();
   run.output = readAll(out);
   run.error = readAll(err);
   return run;

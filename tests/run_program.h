@@ -36,9 +36,28 @@ int spawnOnTerminal(const std::string& command, const std::vector<std::string>& 
 int spawnBackgroundJob(const std::string& command, const std::vector<std::string>& settings,
                        const std::string& terminal, int in, int out);
 
-// Waits for the process; its exit status, or -1 when it did not exit
-// normally, in which case signal (if given) gets the signal that ended it.
+// Waits for the process, a minute at most; its exit status, or -1 when it
+// did not exit normally, in which case signal (if given) gets the signal that
+// ended it. A process still running after the minute is a failure of the
+// test: it is killed (SIGKILL), and collected.
 int waitProgram(int pid, int* signal = nullptr);
+
+// A started process that is killed and collected when the guard goes out of
+// scope, however the test leaves it (a failed ASSERT returns at once), unless
+// it was collected already.
+class Child {
+ public:
+  explicit Child(int pid) : pid_(pid) {}
+  ~Child();
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  int pid() const { return pid_; }
+  // waitProgram, after which the guard has nothing left to do.
+  int wait(int* signal = nullptr);
+
+ private:
+  int pid_;
+};
 
 // ---- What a running process does (Linux's /proc) ---------------------------
 // The hand-shakes of the process tests: each waits for a state the program

@@ -1,6 +1,8 @@
 // terminal_test.cpp: long runs on a real pseudo-terminal, as a person meets
 // them: the progress line drawn and erased, Ctrl-C typed while the passes
-// run, a job in the background, and a report the terminal holds back.
+// run, the window made narrower under the line (in tmux, a terminal that
+// wraps its lines anew), a job in the background, and a report the terminal
+// holds back.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -8,6 +10,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,10 +25,11 @@ namespace {
 // q = 0.999999999999: about 3e13 passes, 35 hours; only an interrupt ends it.
 const std::string kEndlessRun = "1\n0.1\n0.999999999999\n1\n1\n";
 
-const std::vector<std::string> kSettings = {"LC_ALL=ru_RU.UTF-8",
-                                            std::string("LOCPATH=") + ITERSOLVE_LOCALES};
+const std::vector<std::string> kSettings = {"LC_ALL=ru_RU.UTF-8", std::string("LOCPATH=") + ITERSOLVE_LOCALES};
 
-const std::string kErase = "\r\x1b[K";
+// Back to the line's start and erase to the end of the screen; a drawing
+// then leaves the cursor at the line's start.
+const std::string kErase = "\r\x1b[J";
 const std::string kProgress = "Итерации: ";
 const std::string kReportEnd =
     "Первая норма матрицы A: 1\nВторая норма матрицы A: 1\nТретья норма матрицы A: 1\n\n\n";
@@ -54,10 +60,26 @@ int columns(const std::string& text) {
   return n;
 }
 
-// Reads what the terminal shows until the program closes its side.
+// Reads what the terminal shows until the program closes its side, for a
+// minute at most.
 void readToTheEnd(int master, std::string* screen) {
-  while (readScreen(master, screen, 1000)) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (readScreen(master, screen, 1000))
+    if (std::chrono::steady_clock::now() > deadline) {
+      ADD_FAILURE() << "the terminal is still open after a minute";
+      return;
+    }
+}
+
+// Reads until text has been shown times times; false when the program closes
+// its side first or a minute passes.
+bool readUntilShown(int master, std::string* screen, const std::string& text, int times) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (count(*screen, text) < times) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    if (!readScreen(master, screen, 100)) return false;
   }
+  return true;
 }
 
 bool endsWith(const std::string& text, const std::string& end) {
@@ -76,22 +98,24 @@ struct Session {
 // progress line has been drawn drawings times, then types Ctrl-C. (The
 // terminal then discards what it has not yet shown: only drawings before the
 // last one are whole.)
-Session typeThenInterrupt(unsigned short width, int drawings,
-                          const std::vector<std::string>& settings = kSettings,
+Session typeThenInterrupt(unsigned short width, int drawings, const std::vector<std::string>& settings = kSettings,
                           const std::string& progress = kProgress) {
-  Terminal terminal = openRawTerminal(width);
-  int pid = spawnOnTerminal(ITERSOLVE_BINARY, settings, terminal.name);
-  close(terminal.slave);
   Session session;
-  const std::string typed = kEndlessRun;
-  if (write(terminal.master, typed.data(), typed.size()) != static_cast<ssize_t>(typed.size()))
+  Terminal terminal = openRawTerminal(width);
+  if (terminal.master < 0) {
+    ADD_FAILURE() << "no pseudo-terminal";
+    return session;
+  }
+  Child child(spawnOnTerminal(ITERSOLVE_BINARY, settings, terminal.name));
+  close(terminal.slave);
+  if (write(terminal.master, kEndlessRun.data(), kEndlessRun.size()) != static_cast<ssize_t>(kEndlessRun.size()))
     ADD_FAILURE() << "cannot type the input";
-  while (count(session.screen, progress) < drawings)
-    if (!readScreen(terminal.master, &session.screen, 100)) break;
+  if (!readUntilShown(terminal.master, &session.screen, progress, drawings))
+    ADD_FAILURE() << "the progress line was not drawn " << drawings << " times:\n" << session.screen;
   if (write(terminal.master, "\x03", 1) != 1) ADD_FAILURE() << "cannot type Ctrl-C";
   readToTheEnd(terminal.master, &session.screen);
   close(terminal.master);
-  session.status = waitProgram(pid, &session.signal);
+  session.status = child.wait(&session.signal);
   return session;
 }
 
@@ -110,23 +134,105 @@ TEST(Interrupt, CtrlCEndsThePassesWithAReportThenTheSignal) {
   EXPECT_NE(screen.find("Число итераций: ", at), std::string::npos);
   EXPECT_TRUE(endsWith(screen, kReportEnd)) << screen;
 
-  // Each drawing runs from an erase to the next erase.
+  // Each drawing runs from an erase to the carriage return that takes the
+  // cursor back to its start, and fits in the width.
   ASSERT_GE(count(screen, kErase + kProgress), 2) << screen;
-  for (size_t from = screen.find(kErase); from != std::string::npos;) {
-    const size_t start = from + kErase.size();
-    const size_t next = screen.find(kErase, start);
-    const std::string drawing = screen.substr(start, next == std::string::npos ? 0 : next - start);
+  for (size_t from = screen.find(kErase + kProgress); from != std::string::npos;
+       from = screen.find(kErase + kProgress, from + 1)) {
+    const size_t start = from + kErase.size(), end = screen.find('\r', start);
+    if (end == std::string::npos) break;  // the last drawing, cut by Ctrl-C
+    const std::string drawing = screen.substr(start, end - start);
     EXPECT_LT(columns(drawing), width) << '"' << drawing << '"';
-    from = next;
   }
 }
 
 // A terminal whose set has no ≈ (Windows-1251 here) gets a ~ in its place.
 TEST(Progress, AlmostEqualSignFallsBackWhereTheSetLacksIt) {
-  const std::vector<std::string> settings = {"LC_ALL=ru_RU.CP1251",
-                                             std::string("LOCPATH=") + ITERSOLVE_LOCALES};
+  const std::vector<std::string> settings = {"LC_ALL=ru_RU.CP1251", std::string("LOCPATH=") + ITERSOLVE_LOCALES};
   const Session session = typeThenInterrupt(80, 3, settings, fromUtf8(kProgress, "CP1251"));
   EXPECT_NE(session.screen.find(fromUtf8(", осталось ~ ", "CP1251")), std::string::npos) << session.screen;
+}
+
+// ---- The window made narrower under the line -------------------------------
+
+// A tmux server of the test's own (its own socket, no configuration), with
+// one window running a command; killed with what runs in it, however the
+// test ends.
+class Tmux {
+ public:
+  Tmux(const std::string& command, int width)
+      : socket_("itersolve-test-" + std::to_string(getpid())) {
+    run("new-session -d -s run -x " + std::to_string(width) + " -y 24 '" + command + "' \\; " +
+        "set-option -g remain-on-exit on");
+  }
+  ~Tmux() { run("kill-server"); }
+  Tmux(const Tmux&) = delete;
+  Tmux& operator=(const Tmux&) = delete;
+
+  // The window's whole text, the rows scrolled off included.
+  std::string screen() { return output("capture-pane -p -J -S - -t run"); }
+  void keys(const std::string& keys) { run("send-keys -t run " + keys); }
+  void resize(int width) { run("resize-window -t run -x " + std::to_string(width) + " -y 24"); }
+
+  // Waits until the screen shows text; false after a minute.
+  bool waitFor(const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (screen().find(text) == std::string::npos) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+  }
+
+ private:
+  std::string base() const { return std::string(ITERSOLVE_TMUX) + " -u -f /dev/null -L " + socket_ + " "; }
+  void run(const std::string& arguments) {
+    const std::string command = base() + arguments + " >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0 && arguments != "kill-server") ADD_FAILURE() << "tmux " << arguments;
+  }
+  std::string output(const std::string& arguments) {
+    std::string text;
+    if (FILE* pipe = popen((base() + arguments + " 2>/dev/null").c_str(), "r")) {
+      char buffer[4096];
+      for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
+      pclose(pipe);
+    }
+    return text;
+  }
+
+  std::string socket_;
+};
+
+// From 80 columns to 40 during the passes, then Ctrl-C: the rows the old
+// line wrapped into are cleared with it, and nothing of any line is left
+// above the report.
+TEST(Progress, NarrowedWindowLeavesNothingBehind) {
+  std::string command = "env";
+  for (const std::string& setting : kSettings) command += " " + setting;
+  Tmux tmux(command + " " + ITERSOLVE_BINARY, 80);
+  // Each answer typed once its prompt shows, as a person types them.
+  const struct {
+    const char* prompt;
+    const char* answer;
+  } kAnswers[] = {{"квадратной матрицы:", "1"},
+                  {"точность вычислений:", "0.1"},
+                  {"A[0][0] =", "0.999999999999"},
+                  {"В[1] =", "1"},
+                  {"2. Метод Зейделя", "1"}};
+  for (const auto& a : kAnswers) {
+    ASSERT_TRUE(tmux.waitFor(a.prompt)) << tmux.screen();
+    tmux.keys(std::string(a.answer) + " Enter");
+  }
+  ASSERT_TRUE(tmux.waitFor(", осталось ")) << tmux.screen();
+  tmux.resize(40);
+  tmux.keys("C-c");
+  ASSERT_TRUE(tmux.waitFor("Третья норма матрицы A: 1")) << tmux.screen();
+  const std::string screen = tmux.screen();
+  for (const char* piece : {"Итерации", "изменение", "нужно меньше", "осталось"})
+    EXPECT_EQ(screen.find(piece), std::string::npos) << piece << " is left on the screen:\n" << screen;
+  EXPECT_NE(screen.find("1. Метод Гаусса\n2. Метод Зейделя\n\n1\n\n\nТочность не достигнута: счёт прерван."),
+            std::string::npos)
+      << screen;
 }
 
 // ---- A job in the background -----------------------------------------------
@@ -136,21 +242,29 @@ TEST(Progress, AlmostEqualSignFallsBackWhereTheSetLacksIt) {
 // on it, however long the passes run.
 TEST(Progress, NotDrawnByAJobInTheBackground) {
   Terminal terminal = openRawTerminal(80);
+  ASSERT_GE(terminal.master, 0);
   int in = temporaryFile("stdin", kEndlessRun), out = temporaryFile("stdout", "");
-  int shell = spawnBackgroundJob(ITERSOLVE_BINARY, kSettings, terminal.name, in, out);
+  Child shell(spawnBackgroundJob(ITERSOLVE_BINARY, kSettings, terminal.name, in, out));
   close(terminal.slave);
   close(in);
   std::string screen;
+  ASSERT_TRUE(readUntilShown(terminal.master, &screen, "job ", 1)) << screen;
   while (screen.find('\n', screen.find("job ")) == std::string::npos)
     ASSERT_TRUE(readScreen(terminal.master, &screen, 100)) << screen;
   const int job = std::stoi(screen.substr(screen.find("job ") + 4));
+  // The job is the shell's child, which the shell collects; still, it must
+  // not outlive a failed check.
+  struct KillJob {
+    int pid;
+    ~KillJob() { kill(pid, SIGKILL); }
+  } killJob{job};
   // Well past the quiet first second of the passes, on the job's own clock.
   ASSERT_TRUE(waitUntilCatching(job, SIGTERM));
   ASSERT_TRUE(waitUntilRunFor(job, 1.5));
   kill(job, SIGTERM);
   readToTheEnd(terminal.master, &screen);
   close(terminal.master);
-  waitProgram(shell);
+  shell.wait();
   EXPECT_EQ(screen.find(kProgress), std::string::npos) << screen;
   EXPECT_EQ(screen.find(kErase), std::string::npos) << screen;
   EXPECT_TRUE(endsWith(readAll(out), kReportEnd));
@@ -158,32 +272,72 @@ TEST(Progress, NotDrawnByAJobInTheBackground) {
 
 // ---- A report the terminal holds back --------------------------------------
 
-// With the terminal's output stopped (as Ctrl-S stops it), the report cannot
-// be written. A second signal a second after the request is not a copy of it:
-// it ends the program at once.
-TEST(Interrupt, LaterSignalEndsAStuckReport) {
-  Terminal terminal = openTerminal(80, 24);
-  int in = temporaryFile("stdin", kEndlessRun), err = temporaryFile("stderr", "");
-  int pid = spawnProgram(ITERSOLVE_BINARY, kSettings, in, terminal.slave, err);
+// The endless run with its output on a terminal whose output is stopped (as
+// Ctrl-S stops it), SIGTERM sent once its report's first write is blocked.
+struct HeldReport {
+  Terminal terminal;
+  int err = -1;
+  std::unique_ptr<Child> child;
+};
+
+void holdTheReport(HeldReport* held) {
+  held->terminal = openRawTerminal(80);
+  ASSERT_GE(held->terminal.master, 0);
+  int in = temporaryFile("stdin", kEndlessRun);
+  held->err = temporaryFile("stderr", "");
+  held->child = std::make_unique<Child>(spawnProgram(ITERSOLVE_BINARY, kSettings, in, held->terminal.slave, held->err));
   close(in);
+  const int pid = held->child->pid();
   ASSERT_TRUE(waitUntilCatching(pid, SIGTERM));
-  ASSERT_EQ(tcflow(terminal.slave, TCOOFF), 0);
+  ASSERT_EQ(tcflow(held->terminal.slave, TCOOFF), 0);
   kill(pid, SIGTERM);
   ASSERT_TRUE(waitUntilDelivered(pid, SIGTERM));
   ASSERT_TRUE(waitUntilBlocked(pid));  // in the report's first write
+}
+
+// A copy of the request while the report waits (timeout's second SIGTERM)
+// changes nothing: the write goes on once the terminal takes output again,
+// and the whole report arrives before the program ends by the signal.
+TEST(Interrupt, CopyOfTheRequestDuringTheReportKeepsItWhole) {
+  HeldReport held;
+  holdTheReport(&held);
+  if (HasFatalFailure()) return;
+  const int pid = held.child->pid();
+  kill(pid, SIGTERM);
+  ASSERT_TRUE(waitUntilDelivered(pid, SIGTERM));
+  ASSERT_EQ(tcflow(held.terminal.slave, TCOON), 0);
+  close(held.terminal.slave);
+  std::string screen;
+  readToTheEnd(held.terminal.master, &screen);
+  close(held.terminal.master);
+  int signal = 0;
+  held.child->wait(&signal);
+  EXPECT_EQ(signal, SIGTERM);
+  EXPECT_NE(screen.find("\n\n\n\nТочность не достигнута: счёт прерван.\nРешение системы:\n\nX0 = "), std::string::npos)
+      << screen;
+  EXPECT_TRUE(endsWith(screen, kReportEnd)) << screen;
+  EXPECT_EQ(readAll(held.err), "");
+}
+
+// A second signal a second after the request is not a copy of it: it ends
+// the program at once, report or not.
+TEST(Interrupt, LaterSignalEndsAStuckReport) {
+  HeldReport held;
+  holdTheReport(&held);
+  if (HasFatalFailure()) return;
+  const int pid = held.child->pid();
   std::this_thread::sleep_for(std::chrono::seconds(1));  // at least this long after the request
   kill(pid, SIGTERM);
   const bool ended = waitUntilEnded(pid);
-  if (!ended) kill(pid, SIGKILL);
-  tcflow(terminal.slave, TCOON);
+  tcflow(held.terminal.slave, TCOON);
   int signal = 0;
-  waitProgram(pid, &signal);
+  held.child->wait(&signal);
   EXPECT_TRUE(ended) << "the second signal did not end the stuck report";
   EXPECT_EQ(signal, SIGTERM);
   std::string screen;
-  close(terminal.slave);
-  readToTheEnd(terminal.master, &screen);
-  close(terminal.master);
+  close(held.terminal.slave);
+  readToTheEnd(held.terminal.master, &screen);
+  close(held.terminal.master);
   EXPECT_EQ(screen.find("Решение системы:"), std::string::npos) << screen;
 }
 

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,7 +46,7 @@ std::string render(const std::string& bytes) {
 
 struct Console {
   int master = -1;
-  int pid = -1;
+  std::unique_ptr<Child> child;  // killed and collected however the test ends
   std::string bytes;
 };
 
@@ -64,7 +65,7 @@ Console startConsole(bool fromAShell = false) {
       if (c == '/') c = '\\';
     command = command.substr(0, exe) + "cmd /c " + path;
   }
-  console.pid = spawnOnTerminal(command, kSettings, terminal.name);
+  console.child = std::make_unique<Child>(spawnOnTerminal(command, kSettings, terminal.name));
   close(terminal.slave);
   return console;
 }
@@ -95,13 +96,12 @@ void type(Console* console, const std::string& keys) {
     ADD_FAILURE() << "cannot type " << keys;
 }
 
-// Ends the session: reads until the console closes, then waits for the
-// program, which a minute later is stopped for good.
+// Ends the session: reads until the console closes, a minute at most, then
+// collects the program.
 int finish(Console* console) {
   if (readUntil(console, "\x01 never shown")) ADD_FAILURE() << "unreachable";
   close(console->master);
-  kill(console->pid, SIGKILL);  // no effect on a program that has ended
-  return waitProgram(console->pid);
+  return console->child->wait();
 }
 
 // A whole session typed at the console: the screen reads as the transcript.
@@ -110,7 +110,7 @@ TEST(WineConsole, ShowsTheDialogueInCyrillic) {
   std::string problem;
   ASSERT_TRUE(parseTranscript(readFile(ITERSOLVE_GOLDEN_DIR "/two_by_two_seidel.txt"), &transcript, &problem));
   Console console = startConsole();
-  ASSERT_GE(console.pid, 0);
+  ASSERT_GE(console.master, 0);
   ASSERT_TRUE(readUntil(&console, "Введите размер квадратной матрицы:"));
   std::string keys = transcript.input;
   for (char& c : keys)
@@ -131,27 +131,29 @@ TEST(WineConsole, ShowsTheDialogueInCyrillic) {
     EXPECT_NE(screen.find(line), std::string::npos) << line << " not on the screen:\n" << screen;
 }
 
-// Ctrl+C during the passes: the progress line goes, the report comes, and the
-// program ends with the status of a console program ended by Ctrl+C.
+// Ctrl+C during the passes, pressed twice as an impatient user does: the
+// progress line goes, the report comes, whole, and the program ends with the
+// status of a console program ended by Ctrl+C.
 TEST(WineConsole, CtrlCEndsAlongRunWithItsReport) {
   Console console = startConsole();
-  ASSERT_GE(console.pid, 0);
+  ASSERT_GE(console.master, 0);
   ASSERT_TRUE(readUntil(&console, "Введите размер квадратной матрицы:"));
   type(&console, "1\r0.1\r0.999999999999\r1\r1\r");
   ASSERT_TRUE(readUntil(&console, "Итерации: "));
-  type(&console, "\x03");
+  type(&console, "\x03\x03");
   ASSERT_TRUE(readUntil(&console, "Третья норма матрицы A: 1\n\n\n" + kPressAnyKey + "\n"));
   type(&console, "x");
   EXPECT_EQ(finish(&console), 0xC000013A & 0xFF);  // STATUS_CONTROL_C_EXIT, as Wine reports it
   const std::string screen = render(console.bytes);
-  EXPECT_NE(screen.find("Точность не достигнута: счёт прерван.\nРешение системы:\n"), std::string::npos)
+  EXPECT_NE(screen.find("Точность не достигнута: счёт прерван.\nРешение системы:\n\nX0 = "), std::string::npos)
       << screen;
+  EXPECT_NE(screen.find("\nЧисло итераций: "), std::string::npos) << screen;
 }
 
 // Started from a shell, which shares the console, it ends at once.
 TEST(WineConsole, FromAShellEndsAtOnce) {
   Console console = startConsole(true);
-  ASSERT_GE(console.pid, 0);
+  ASSERT_GE(console.master, 0);
   ASSERT_TRUE(readUntil(&console, "Введите размер квадратной матрицы:"));
   type(&console, "1\r1\r2\r1\r1\r");
   EXPECT_EQ(finish(&console), 0);

@@ -1,4 +1,4 @@
-// console_platform.h: what each platform's half of the console gives the shared half.
+// output_platform.h: what each platform's half of the output gives the shared half.
 #pragma once
 
 #include <cstddef>
@@ -6,7 +6,7 @@
 
 enum class Stream { Output, Error };
 
-// The C++ stream behind each; in console.cpp, shared by both halves.
+// The C++ stream behind each; in output.cpp, shared by both halves.
 std::ostream& streamOf(Stream stream);
 
 // UTF-8 text, converted for where the stream goes.

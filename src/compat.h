@@ -1,0 +1,125 @@
+// compat.h: stand-ins for the standard library's bit_cast, to_chars and from_chars on reals, where a library lacks them.
+#pragma once
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+#if defined(__cpp_lib_bit_cast)
+#include <bit>
+#endif
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 200000
+#include <locale.h>
+#include <stdlib.h>
+#if defined(__APPLE__)
+#include <xlocale.h>
+#endif
+#endif
+
+// Every function here writes or reads the characters the C locale would, with
+// a full stop, whatever locale the program runs in.
+
+// The bits of a double (libc++ before 14, emscripten's, has no std::bit_cast).
+inline std::uint64_t bitsOf(double value) {
+#if defined(__cpp_lib_bit_cast)
+  return std::bit_cast<std::uint64_t>(value);
+#else
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+#endif
+}
+
+// value in %.<significant>g, into [first, last); returns the end.
+inline char* toCharsGeneral(char* first, char* last, double value, int significant) {
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
+  // libc++ before 14 (emscripten's) has no to_chars for reals. Its C library
+  // (musl) prints %g to the same characters with a full stop in every locale.
+  const int n = std::snprintf(first, static_cast<size_t>(last - first), "%.*g", significant, value);
+  return first + (n < last - first ? n : last - first - 1);
+#else
+  return std::to_chars(first, last, value, std::chars_format::general, significant).ptr;
+#endif
+}
+
+// value in the fewest digits that read back as the same double, into
+// [first, last), which has room for 32 characters; returns the end.
+inline char* toCharsShortest(char* first, char* last, double value) {
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
+  // As to_chars chooses: the fewest significant digits that read back to
+  // value, in fixed or scientific notation, whichever is shorter (fixed on a
+  // tie).
+  if (!std::isfinite(value)) return toCharsGeneral(first, last, value, 1);
+  char scientific[40];
+  int significant = 1;
+  for (; significant < 17; significant++) {
+    std::snprintf(scientific, sizeof scientific, "%.*e", significant - 1, value);
+    if (std::strtod(scientific, nullptr) == value) break;
+  }
+  std::snprintf(scientific, sizeof scientific, "%.*e", significant - 1, value);
+  // scientific is [-]d[.ddd]e(+|-)xx: its digits and exponent make the fixed form.
+  const char* p = scientific;
+  char fixed[400];
+  int n = 0;
+  if (*p == '-') fixed[n++] = *p++;
+  char digits[20];
+  int count = 0;
+  for (; *p != 'e'; p++)
+    if (*p != '.') digits[count++] = *p;
+  const int exponent = std::atoi(p + 1);
+  if (exponent < 0) {
+    fixed[n++] = '0';
+    fixed[n++] = '.';
+    for (int k = 0; k < -exponent - 1; k++) fixed[n++] = '0';
+    for (int k = 0; k < count; k++) fixed[n++] = digits[k];
+  } else if (exponent >= count - 1) {  // a whole number: all its digits, exactly
+    n += std::snprintf(fixed + n, sizeof fixed - n, "%.0f", std::fabs(value));
+  } else {
+    for (int k = 0; k < count; k++) {
+      if (k == exponent + 1) fixed[n++] = '.';
+      fixed[n++] = digits[k];
+    }
+  }
+  fixed[n] = '\0';
+  const char* chosen = n <= static_cast<int>(std::strlen(scientific)) ? fixed : scientific;
+  const size_t length = std::strlen(chosen);
+  std::memcpy(first, chosen, length);
+  return first + length;
+#else
+  return std::to_chars(first, last, value).ptr;
+#endif
+}
+
+// The whole of [begin, end) as a decimal real, correctly rounded; false when
+// it is not one or its value is not finite, or underflows to zero.
+inline bool fromCharsReal(const char* begin, const char* end, double* value) {
+#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 200000
+  // libc++ before 20 has no from_chars for double. The C library's strtod_l
+  // in the C locale converts the same words to the same correctly rounded
+  // values, and no locale can bring in a decimal comma. Overflow and
+  // underflow to zero are refused, as from_chars refuses them: the value
+  // must be finite, and zero only when every digit before the exponent is.
+  locale_t classic = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  if (classic == static_cast<locale_t>(0)) return false;
+  char* stop = nullptr;
+  const double parsed = strtod_l(begin, &stop, classic);
+  freelocale(classic);
+  if (stop != end || !std::isfinite(parsed)) return false;
+  if (parsed == 0)
+    for (const char* p = begin; p != end && *p != 'e' && *p != 'E'; p++)
+      if (*p >= '1' && *p <= '9') return false;
+  *value = parsed;
+  return true;
+#else
+  // Overflow and underflow to zero both come back as out of range.
+  double parsed = 0;
+  auto [stop, error] = std::from_chars(begin, end, parsed);
+  if (error != std::errc() || stop != end) return false;
+  *value = parsed;
+  return true;
+#endif
+}

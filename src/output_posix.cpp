@@ -1,0 +1,57 @@
+// output_posix.cpp: the POSIX half of the output: the texts converted with iconv, numbers as they are.
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <iostream>
+
+#include "converter_posix.h"
+#include "output_platform.h"
+
+namespace {
+
+// The one sign of the texts outside Cyrillic and ASCII; not every Cyrillic
+// set has it (Windows-1251 and ISO-8859-5 do not).
+constexpr const char* kAlmostEqual = "≈";
+
+// Bytes in the UTF-8 character that starts with lead.
+size_t utf8Length(char lead) {
+  const unsigned char c = static_cast<unsigned char>(lead);
+  return c < 0xC0 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+}
+
+}  // namespace
+
+void platformText(Stream stream, const char* text) {
+  std::ostream& out = streamOf(stream);
+  char* in = const_cast<char*>(text);
+  size_t inLeft = std::strlen(text);
+  iconv_t cd = textConverter();
+  if (cd == kNoConverter) {  // no conversion available: the text still shows
+    out.write(in, static_cast<std::streamsize>(inLeft));
+    return;
+  }
+  while (inLeft > 0) {
+    char buffer[256];
+    char* converted = buffer;
+    size_t room = sizeof buffer;
+    size_t result = iconv(cd, &in, &inLeft, &converted, &room);
+    out.write(buffer, converted - buffer);
+    if (result == static_cast<size_t>(-1) && errno == EILSEQ) {
+      // A letter the set lacks: its look-alike, or its bytes as they are,
+      // so that nothing is dropped.
+      const size_t length = std::min(inLeft, utf8Length(*in));
+      if (std::strncmp(in, kAlmostEqual, length) == 0) out.put('~');
+      else out.write(in, static_cast<std::streamsize>(length));
+      in += length;
+      inLeft -= length;
+    } else if (result == static_cast<size_t>(-1) && errno != E2BIG) {
+      out.write(in, static_cast<std::streamsize>(inLeft));  // never drop a byte
+      break;
+    }
+  }
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);  // the next text starts afresh
+}
+
+void platformBytes(Stream stream, const char* bytes, std::size_t size) {
+  streamOf(stream).write(bytes, static_cast<std::streamsize>(size));
+}

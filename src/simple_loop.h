@@ -1,0 +1,92 @@
+// simple_loop.h: the simple-iteration pass loop of one size and layout, compiled into each layout's unit.
+#pragma once
+
+#include <cmath>
+
+#include "pass_loop.h"
+#include "simple_pass.h"
+
+// The passes of simple iteration with their stopping rule pipelined: pass
+// k+1 is computed first, so that its chain, the whole cost, has the adders
+// to itself; then pass k is judged, and pass k+1 thrown away when pass k ends
+// the passes or the stretch. The count and the endings are those of one pass
+// at a time. A stretch starts its pipeline afresh from X_k: pass k+1 is the
+// same double arithmetic on the same X_k, so its bits are too.
+// Compiled for the instruction set of its caller, which flattens it.
+template <int N, int Width, Spreading How>
+[[gnu::always_inline]] inline Ending simpleLoop(const Columns<N, Width>& A, const Rows<N, Width>& B,
+                                                const StoppingRule& rule, LoopState* state, PassCount until) {
+  const double h = quickThreshold(rule.bound);
+  Rows<N, Width> before, now, next, terms;  // X_{k-1}, X_k, X_{k+1}, (X_{k-1} - X_k)^2
+  toRows<N, Width>(state->X, &before);
+  CycleCheck check = state->cycle;
+  PassCount due = state->due;
+  int held = state->held;
+  simplePass<N, Width, How>(A, B, before, &now);
+  PassCount passes = state->passes + 1;
+  PassCount stop = until < due ? until : due;
+  PassCount event = nextEvent(passes - 1, stop);
+  Ending ending;
+  double sum;
+  for (;;) {
+    simplePass<N, Width, How>(A, B, now, &next);
+    const double quick = changeTerms<N, Width>(before, now, &terms);
+    // The fast path: the quick sum says the pass goes on, and nothing is due.
+    if (__builtin_expect(!(quick > h) || passes == event, 0)) {
+      sum = changeSum<N, Width>(terms);  // S = sum_i (X_{k-1}[i] - X_k[i])^2, in row order
+      if (!passGoesOn(rule, sum)) {
+        ending = endingOf(sum);
+        break;
+      }
+      if (passes == event) {
+        if ((passes & kCycleMask) == 0) {
+          double x[N > 0 ? N : 1];
+          fromRows<N, Width>(now, x);
+          if (cycleSeenApart<N>(&check, x)) {
+            ending = Ending::Cycled;
+            break;
+          }
+        }
+        if (passes == stop) {
+          if (passes == due) {
+            HeldRow& row = state->hold[held++];
+            row.pass = passes;
+            row.change = std::sqrt(sum);
+            fromRows<N, Width>(now, row.X);
+            due = rowDueAfter(passes);
+          }
+          if (passes == until || held == kHeldRows) {
+            ending = Ending::StretchDone;
+            break;
+          }
+          stop = until < due ? until : due;
+        }
+        event = nextEvent(passes, stop);
+      }
+    }
+    before = now;
+    now = next;
+    passes++;
+  }
+  state->passes = passes;
+  fromRows<N, Width>(now, state->X);
+  fromRows<N, Width>(before, state->previous);
+  state->change = std::sqrt(sum);  // d = |X_k - X_{k-1}|
+  state->cycle = check;
+  state->due = due;
+  state->held = held;
+  return ending;
+}
+
+// The loop of one layout, flattened so that the pass and the helpers are
+// compiled in place for its instruction set; A and B are laid out for it
+// once a stretch, where the loop reads them.
+template <int N, int Width, Spreading How>
+[[gnu::always_inline]] inline Ending simpleStretch(const Matrix A, const Vector B, const StoppingRule& rule,
+                                                   LoopState* state, PassCount until) {
+  Columns<N, Width> columns;
+  Rows<N, Width> b;
+  toColumns<N, Width>(A, &columns);
+  toRows<N, Width>(B, &b);
+  return simpleLoop<N, Width, How>(columns, b, rule, state, until);
+}

@@ -1,0 +1,17 @@
+// terminal.h: what the program asks of the terminal behind standard error, and the status line drawn there.
+#pragma once
+
+// True when standard error is a terminal (on Windows, a console).
+bool errorIsTerminal();
+// True while the program is the foreground job of that terminal.
+bool errorIsForeground();
+// The terminal's width in columns; 0 when it cannot be told.
+int errorColumns();
+
+// Shows one line of UTF-8 text in place of the one drawn last, which was
+// columns wide (0: none). The cursor is left at the line's start, so that
+// wherever a terminal made narrower wraps the line, erasing from there
+// clears all of it.
+void drawStatusLine(const char* text, int columns);
+// Erases the line drawn last, columns wide, leaving the cursor at its start.
+void eraseStatusLine(int columns);

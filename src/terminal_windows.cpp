@@ -1,0 +1,42 @@
+// terminal_windows.cpp: the console behind standard error, and the status line drawn with the console's own calls.
+#include <windows.h>
+
+#include "console_windows.h"
+#include "output_platform.h"
+#include "terminal.h"
+
+// Drawn with the console's own calls, which every console has; not all of
+// them understand the ANSI erase (Wine's among them).
+
+bool errorIsTerminal() { return isConsole(Stream::Error); }
+
+// A Windows console has no background jobs.
+bool errorIsForeground() { return true; }
+
+int errorColumns() {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(handleOf(Stream::Error), &info)) return 0;
+  return info.srWindow.Right - info.srWindow.Left + 1;
+}
+
+// The line's cells from the cursor on, however many rows a narrower window
+// has wrapped them into.
+void eraseStatusLine(int columns) {
+  HANDLE console = handleOf(Stream::Error);
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(console, &info)) return;
+  const COORD start = {0, info.dwCursorPosition.Y};
+  DWORD written = 0;
+  const DWORD cells = columns > info.dwSize.X ? columns : info.dwSize.X;
+  FillConsoleOutputCharacterW(console, L' ', cells, start, &written);
+  SetConsoleCursorPosition(console, start);
+}
+
+void drawStatusLine(const char* text, int columns) {
+  eraseStatusLine(columns);
+  HANDLE console = handleOf(Stream::Error);
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  const bool known = GetConsoleScreenBufferInfo(console, &info) != 0;
+  platformText(Stream::Error, text);
+  if (known) SetConsoleCursorPosition(console, info.dwCursorPosition);
+}

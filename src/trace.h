@@ -1,0 +1,44 @@
+// trace.h: the history of a run's passes, as CSV: each pass's X, its change d and the stopping rule's bound.
+#pragma once
+
+#include "pass_loop.h"
+
+// The history of one run, open from the start of the program. Its rows are
+// those rowDueAfter gives (every pass up to 10 000, then a hundred for each
+// doubling of the count) and always the last pass:
+//   k,x1,...,xN,d,bound
+// k the pass from 1, then that pass's X, its d = |X_k - X_{k-1}| as the
+// stopping rule took it, and the rule's bound; every number in the fewest
+// digits that read back to the same double, with a full stop. A write that
+// fails is said once on standard error, like a failed write of the report;
+// no more rows are written, and the program's status is 1.
+struct Trace {
+  bool on;
+  bool failed;
+  int N;
+  PassCount written;  // the last pass whose row is out
+  double bound;       // the run's
+  void* sink;         // where the rows go, the platform's (trace_file.cpp, trace_page.cpp)
+  const char* name;   // the file named, for the message
+};
+
+// Opens the history at path ("-" is standard error). With no path the
+// history goes where the platform keeps one: nowhere on a console, to the
+// page's chart in the browser. False, with errno, when the file cannot be made.
+bool traceOpen(Trace* trace, const char* path);
+
+// True when the history goes to standard error (the progress line stays off).
+bool traceToError(const Trace* trace);
+
+// Writes the header for a run of N unknowns by method. True when rows are
+// wanted; trace may be null, which wants none.
+bool traceBegin(Trace* trace, int N, int method, double bound);
+
+// Writes the rows the loop holds, and empties its hold.
+void traceHeld(Trace* trace, LoopState* state);
+
+// Writes the last pass's row, unless it is out, and flushes the history.
+void traceEnd(Trace* trace, const LoopState& state);
+
+// True once a write of the history has failed.
+bool traceFailed(const Trace* trace);

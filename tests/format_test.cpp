@@ -1,0 +1,147 @@
+// format_test.cpp: numbers come out as formatted stream output writes them,
+// whatever the locale, on every platform; the history's reals read back
+// exactly; counts and times as the progress line shows them.
+#include "format.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <sstream>
+
+namespace {
+
+std::string streamed(double value) {
+  std::ostringstream out;  // the classic locale, default state
+  out << value;
+  return out.str();
+}
+
+const double kReals[] = {
+    0, -0.0, 1, -1, 0.5, 0.6000000000000001, 0.46904157598234303, 0.123456789, 1.765, 543.2199,
+    1e-5, 1.2346e-5, 3e-17, 1e5, 123456, 1234567, 5499995.5, 1e100, 1.8e307, -1.8e307,
+    1.7976931348623157e308, 4.9e-324, 2.2250738585072014e-308, 0.0001, 0.00001, 999999.5,
+    9999995, std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+};
+
+TEST(FormatReal, AsTheStreamWritesIt) {
+  NumberText digits;
+  for (double value : kReals) {
+    const int length = formatReal(value, digits);
+    EXPECT_EQ(length, static_cast<int>(std::strlen(digits)));
+    EXPECT_EQ(digits, streamed(value)) << value;
+  }
+  // Values of every magnitude, and values on the six-digit rounding edges.
+  std::mt19937_64 random(1251);
+  std::uniform_real_distribution<double> mantissa(-10, 10);
+  std::uniform_int_distribution<int> exponent(-320, 307);
+  for (int k = 0; k < 20000; k++) {
+    const double value = mantissa(random) * std::pow(10.0, exponent(random));
+    formatReal(value, digits);
+    ASSERT_EQ(digits, streamed(value)) << value;
+    const double edge = std::round(value * 1e5) / 1e5 + 0.5e-5;
+    formatReal(edge, digits);
+    ASSERT_EQ(digits, streamed(edge)) << edge;
+  }
+}
+
+TEST(FormatInteger, AsTheStreamWritesIt) {
+  const PassCount values[] = {0, 7, -1, 2147483647, 21886602, 30000000000000, -9223372036854775807};
+  NumberText digits;
+  for (PassCount value : values) {
+    std::ostringstream out;
+    out << value;
+    formatInteger(value, digits);
+    EXPECT_EQ(digits, out.str());
+  }
+}
+
+// The fewest digits that read back to the same double, a full stop, and no
+// more than the room: what a script checking a history bit for bit needs.
+TEST(FormatShortest, ReadsBackBitForBit) {
+  const struct {
+    double value;
+    const char* text;
+  } kCases[] = {
+      {0, "0"}, {-0.0, "-0"}, {1, "1"}, {0.1, "0.1"}, {1.765, "1.765"}, {0.30000000000000004, "0.30000000000000004"},
+      {1e-5, "1e-05"}, {120000, "120000"}, {100000, "1e+05"}, {1e21, "1e+21"}, {5e-324, "5e-324"},
+      {1.7976931348623157e308, "1.7976931348623157e+308"}, {std::numeric_limits<double>::infinity(), "inf"},
+  };
+  NumberText text;
+  for (const auto& c : kCases) {
+    formatShortest(c.value, text);
+    EXPECT_STREQ(text, c.text);
+  }
+  std::mt19937_64 random(23);
+  std::uniform_int_distribution<std::uint64_t> bits;
+  for (int k = 0; k < 100000; k++) {
+    const std::uint64_t b = bits(random);
+    double value;
+    std::memcpy(&value, &b, sizeof value);
+    if (!std::isfinite(value)) continue;
+    const int length = formatShortest(value, text);
+    ASSERT_LT(length, kNumberCapacity);
+    double back;
+    std::memcpy(&back, &b, sizeof back);
+    ASSERT_EQ(std::strtod(text, nullptr), back) << text;
+    ASSERT_EQ(std::strchr(text, ','), nullptr) << text;
+  }
+}
+
+struct GroupCase {
+  PassCount value;
+  const char* text;
+};
+
+const GroupCase kGroupCases[] = {
+    {0, "0"},           {7, "7"},
+    {999, "999"},       {1000, "1 000"},
+    {85180416, "85 180 416"},
+    {123456789012, "123 456 789 012"},
+    {-1234, "-1 234"},  {-123, "-123"},
+    {9223372036854775807, "9 223 372 036 854 775 807"},
+};
+
+TEST(FormatGrouped, ThreesFromTheRight) {
+  for (const GroupCase& c : kGroupCases) {
+    GroupedText text;
+    formatGrouped(c.value, text);
+    EXPECT_STREQ(text, c.text);
+  }
+}
+
+struct TimeCase {
+  double seconds;
+  const char* text;
+};
+
+const TimeCase kTimeCases[] = {
+    {0.2, "≈ 1 с"},
+    {4.4, "≈ 4 с"},
+    {59.4, "≈ 59 с"},
+    {60, "≈ 1 мин"},
+    {754, "≈ 13 мин"},
+    {3599, "≈ 60 мин"},
+    {3600, "≈ 1 ч"},
+    {18000, "≈ 5 ч"},
+    {47 * 3600.0, "≈ 47 ч"},
+    {2 * 86400.0, "≈ 2 сут"},
+    {1e9, "≈ 11574 сут"},
+    {100 * 365.25 * 86400 - 1, "≈ 36525 сут"},
+    {100 * 365.25 * 86400, "больше 100 лет"},
+    {1e300, "больше 100 лет"},
+    {INFINITY, "больше 100 лет"},
+};
+
+TEST(FormatTimeLeft, UnitsFromSecondsToACentury) {
+  for (const TimeCase& c : kTimeCases) {
+    TimeText text;
+    formatTimeLeft(c.seconds, text);
+    EXPECT_STREQ(text, c.text) << c.seconds;
+  }
+}
+
+}  // namespace
