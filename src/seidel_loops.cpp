@@ -47,7 +47,7 @@ template <int N>
         break;
       }
       if ((passes & kCycleMask) == 0) {
-        double look[N > 0 ? N : 1];  // a copy: x itself never leaves the registers
+        double look[N > 0 ? N : 1] = {};  // a copy: x itself never leaves the registers
         for (int i = 0; i < N; i++) look[i] = x[i];
         if (cycleSeenApart<N>(&check, look)) {
           ending = Ending::Cycled;

@@ -40,7 +40,7 @@ template <int N, int Width, Spreading How>
       }
       if (passes == event) {
         if ((passes & kCycleMask) == 0) {
-          double x[N > 0 ? N : 1];
+          double x[N > 0 ? N : 1] = {};
           fromRows<N, Width>(now, x);
           if (cycleSeenApart<N>(&check, x)) {
             ending = Ending::Cycled;
