@@ -14,48 +14,60 @@ function(itersolve_node_program target)
 endfunction()
 itersolve_node_program(itersolve)
 
-# ---- The page --------------------------------------------------------------
+# ---- The page -------------------------------------------------------------
 
 add_library(itersolve_core_page STATIC ${ITERSOLVE_SOURCES} ${ITERSOLVE_POSIX_SOURCES}
   src/interrupt_web.cpp src/terminal_web.cpp src/trace_page.cpp src/window_posix.cpp)
 target_include_directories(itersolve_core_page PUBLIC src)
 target_compile_definitions(itersolve_core_page PRIVATE ITERSOLVE_VERSION="${PROJECT_VERSION}")
 
-add_executable(itersolve_page src/main.cpp)
-target_link_libraries(itersolve_page PRIVATE itersolve_core_page)
-set_target_properties(itersolve_page PROPERTIES OUTPUT_NAME itersolve RUNTIME_OUTPUT_DIRECTORY
-                      ${PROJECT_BINARY_DIR}/page)
-# Linked for size (the passes were compiled for speed); no file system, as
-# the library below is the program's only input and output.
-target_link_options(itersolve_page PRIVATE -Oz -sFILESYSTEM=0
-  -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=createItersolve -sEXIT_RUNTIME=1
-  -sASYNCIFY=1 "SHELL:-sASYNCIFY_IMPORTS=['wasi_snapshot_preview1.fd_read']"
-  "SHELL:--js-library ${PROJECT_SOURCE_DIR}/web/terminal_library.js")
-set_property(TARGET itersolve_page APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/terminal_library.js)
+# The program for the browser, linked for size (the passes were compiled for
+# speed); no file system, as the library below is its only input and output.
+# SINGLE_FILE puts the .wasm in the script, for the page that opens offline.
+function(itersolve_page target folder)
+  add_executable(${target} src/main.cpp)
+  target_link_libraries(${target} PRIVATE itersolve_core_page)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME itersolve RUNTIME_OUTPUT_DIRECTORY
+                        ${PROJECT_BINARY_DIR}/${folder})
+  target_link_options(${target} PRIVATE -Oz -sFILESYSTEM=0
+    -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=createItersolve -sEXIT_RUNTIME=1
+    -sASYNCIFY=1 "SHELL:-sASYNCIFY_IMPORTS=['wasi_snapshot_preview1.fd_read']"
+    "SHELL:--js-library ${PROJECT_SOURCE_DIR}/web/terminal_library.js" ${ARGN})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/terminal_library.js)
+endfunction()
+itersolve_page(itersolve_page page)
+itersolve_page(itersolve_page_single page-single -sSINGLE_FILE=1)
 
-# The site: the page, its script, the program and the terminal widget, from
-# web/node_modules (tools/install-deps web runs npm ci there).
+# The site: the page, its style and script, and the program, to copy to any
+# static web server.
 set(ITERSOLVE_SITE ${PROJECT_BINARY_DIR}/site)
-set(widget ${PROJECT_SOURCE_DIR}/web/node_modules/@xterm)
-if(NOT EXISTS ${widget}/xterm/lib/xterm.js)
-  message(FATAL_ERROR "The terminal widget is missing from web/node_modules: run tools/install-deps web")
-endif()
-set(site_files
-  ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/page.js
-  ${widget}/xterm/lib/xterm.js ${widget}/xterm/css/xterm.css ${widget}/addon-fit/lib/addon-fit.js)
+set(page_files ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/page.js
+    ${PROJECT_SOURCE_DIR}/web/page.css)
 add_custom_target(site ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${ITERSOLVE_SITE}
-  COMMAND ${CMAKE_COMMAND} -E copy ${site_files} ${ITERSOLVE_SITE}
+  COMMAND ${CMAKE_COMMAND} -E copy ${page_files} ${ITERSOLVE_SITE}
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_BINARY_DIR}/page/itersolve.js
           ${PROJECT_BINARY_DIR}/page/itersolve.wasm ${ITERSOLVE_SITE}
-  DEPENDS itersolve_page ${site_files}
+  DEPENDS itersolve_page ${page_files}
   COMMENT "The site in ${ITERSOLVE_SITE}")
+
+# The same page in one file, with its style, its script and the program
+# inlined: it opens from file://, an e-mail attachment or a USB stick.
+set(ITERSOLVE_ONE_FILE ${PROJECT_BINARY_DIR}/itersolve.html)
+add_custom_command(OUTPUT ${ITERSOLVE_ONE_FILE}
+  COMMAND ${CMAKE_COMMAND} -DPAGE=${PROJECT_SOURCE_DIR}/web/index.html -DSTYLE=${PROJECT_SOURCE_DIR}/web/page.css
+          -DSCRIPT=${PROJECT_SOURCE_DIR}/web/page.js -DPROGRAM=${PROJECT_BINARY_DIR}/page-single/itersolve.js
+          -DOUTPUT=${ITERSOLVE_ONE_FILE} -P ${PROJECT_SOURCE_DIR}/cmake/one_file_page.cmake
+  DEPENDS itersolve_page_single ${page_files} ${PROJECT_SOURCE_DIR}/cmake/one_file_page.cmake
+  COMMENT "The one-file page ${ITERSOLVE_ONE_FILE}")
+add_custom_target(one_file_page ALL DEPENDS ${ITERSOLVE_ONE_FILE})
 
 # ---- The page in a browser -------------------------------------------------
 # Where Chromium and the page's npm packages are there (tools/install-deps web).
 find_program(CHROMIUM NAMES chromium chromium-browser)
 find_program(NODE_JS node)
 if(ITERSOLVE_TESTS AND CHROMIUM AND NODE_JS AND EXISTS ${PROJECT_SOURCE_DIR}/web/node_modules/playwright-core)
-  add_test(NAME page_in_chromium COMMAND ${NODE_JS} ${PROJECT_SOURCE_DIR}/web/page_test.mjs ${ITERSOLVE_SITE})
+  add_test(NAME page_in_chromium
+    COMMAND ${NODE_JS} ${PROJECT_SOURCE_DIR}/web/page_test.mjs ${ITERSOLVE_SITE} ${ITERSOLVE_ONE_FILE})
   set_tests_properties(page_in_chromium PROPERTIES ENVIRONMENT "CHROMIUM=${CHROMIUM}" TIMEOUT 600)
 endif()

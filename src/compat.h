@@ -54,12 +54,17 @@ inline char* toCharsShortest(char* first, char* last, double value) {
   // value, in fixed or scientific notation, whichever is shorter (fixed on a
   // tie).
   if (!std::isfinite(value)) return toCharsGeneral(first, last, value, 1);
+  // More digits never stop reading back, so the fewest are found by halving
+  // the range from 1 to 17, where 17 always reads back.
   char scientific[40];
-  int significant = 1;
-  for (; significant < 17; significant++) {
-    std::snprintf(scientific, sizeof scientific, "%.*e", significant - 1, value);
-    if (std::strtod(scientific, nullptr) == value) break;
+  int low = 1, high = 17;
+  while (low < high) {
+    const int middle = (low + high) / 2;
+    std::snprintf(scientific, sizeof scientific, "%.*e", middle - 1, value);
+    if (std::strtod(scientific, nullptr) == value) high = middle;
+    else low = middle + 1;
   }
+  const int significant = low;
   std::snprintf(scientific, sizeof scientific, "%.*e", significant - 1, value);
   // scientific is [-]d[.ddd]e(+|-)xx: its digits and exponent make the fixed form.
   const char* p = scientific;

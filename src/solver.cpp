@@ -93,5 +93,6 @@ int solveSystem(const Matrix A, const Vector B, int N, double eps, int method, T
     newline();
     if (!readMethod(&method)) return reportInputEnded();
   }
+  traceSystem(trace, A, B, N, eps);
   return passesThenReport(A, B, N, eps, q, method, trace);
 }

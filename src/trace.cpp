@@ -1,17 +1,13 @@
-// trace.cpp: the history's header and rows, formatted the same on every platform.
+// trace.cpp: which rows of the history go out, and the one report of a failed write.
 #include "trace.h"
 
 #include <cerrno>
 #include <cstring>
 
-#include "format.h"
 #include "output.h"
 #include "trace_sink.h"
 
 namespace {
-
-// k, N reals and two more, each at most kNumberCapacity, with commas.
-constexpr int kRowCapacity = (kCapacity + 3) * kNumberCapacity + 2;
 
 // The first failed write is said once, with the system's reason.
 void fail(Trace* trace) {
@@ -25,29 +21,9 @@ void fail(Trace* trace) {
   writeErrorLine("");
 }
 
-void append(char* row, int* length, const char* text, int size) {
-  std::memcpy(row + *length, text, size);
-  *length += size;
-}
-
-void appendReal(char* row, int* length, double value) {
-  NumberText digits;
-  const int size = formatShortest(value, digits);
-  append(row, length, ",", 1);
-  append(row, length, digits, size);
-}
-
 void writeRow(Trace* trace, PassCount pass, const double* X, double change) {
   if (trace->failed || pass <= trace->written) return;
-  char row[kRowCapacity];
-  NumberText digits;
-  int length = 0;
-  append(row, &length, digits, formatInteger(pass, digits));
-  for (int i = 0; i < trace->N; i++) appendReal(row, &length, X[i]);
-  appendReal(row, &length, change);
-  appendReal(row, &length, trace->bound);
-  append(row, &length, "\n", 1);
-  if (!sinkWrite(trace, row, length)) fail(trace);
+  if (!sinkRow(trace, pass, X, trace->N, change, trace->bound)) fail(trace);
   trace->written = pass;
 }
 
@@ -61,21 +37,22 @@ bool traceOpen(Trace* trace, const char* path) {
 
 bool traceToError(const Trace* trace) { return trace->on && sinkIsError(trace); }
 
+void traceSystem(Trace* trace, const Matrix A, const Vector B, int N, double eps) {
+  if (trace == nullptr || !trace->on || N < 0) return;
+  double values[kCapacity * kCapacity + kCapacity];
+  int count = 0;
+  for (int i = 0; i < N; i++)
+    for (int j = 0; j < N; j++) values[count++] = A[i][j];
+  for (int i = 0; i < N; i++) values[count++] = B[i];
+  sinkSystem(trace, N, eps, values, count);
+}
+
 bool traceBegin(Trace* trace, int N, int method, double bound) {
   if (trace == nullptr || !trace->on) return false;
   trace->N = N < 0 ? 0 : N;
   trace->bound = bound;
   trace->written = 0;
-  char header[kRowCapacity] = "k";
-  int length = 1;
-  for (int i = 1; i <= trace->N; i++) {
-    NumberText digits;
-    append(header, &length, ",x", 2);
-    append(header, &length, digits, formatInteger(i, digits));
-  }
-  append(header, &length, ",d,bound\n", 9);
-  header[length] = '\0';
-  if (!sinkBegin(trace, method, header)) fail(trace);
+  if (!sinkBegin(trace, trace->N, method)) fail(trace);
   return !trace->failed;
 }
 

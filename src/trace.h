@@ -30,6 +30,10 @@ bool traceOpen(Trace* trace, const char* path);
 // True when the history goes to standard error (the progress line stays off).
 bool traceToError(const Trace* trace);
 
+// The system the run solves, where the platform offers to solve it again by
+// the other method (the page); nowhere else.
+void traceSystem(Trace* trace, const Matrix A, const Vector B, int N, double eps);
+
 // Writes the header for a run of N unknowns by method. True when rows are
 // wanted; trace may be null, which wants none.
 bool traceBegin(Trace* trace, int N, int method, double bound);

@@ -5,10 +5,15 @@
 
 namespace {
 
-EM_JS(void, pageHistoryBegins, (int method, const char* header), {
-  Module['terminal'].historyBegins(method, UTF8ToString(header));
+EM_JS(void, pageSystem, (int N, double eps, const double* values, int count), {
+  Module['terminal'].system(N, eps, HEAPF64.subarray(values >> 3, (values >> 3) + count));
 });
-EM_JS(void, pageHistoryRow, (const char* row, int length), { Module['terminal'].historyRow(UTF8ToString(row, length)); });
+EM_JS(void, pageHistoryBegins, (int method), { Module['terminal'].historyBegins(method); });
+// Numbers as they are: the chart needs no text, and formatting each pass's
+// X would cost the first passes more than they take.
+EM_JS(void, pageHistoryRow, (double pass, double change, double bound), {
+  Module['terminal'].historyRow(pass, change, bound);
+});
 
 }  // namespace
 
@@ -18,13 +23,16 @@ bool sinkOpen(Trace* trace, const char*) {
   return true;
 }
 
-bool sinkBegin(Trace*, int method, const char* header) {
-  pageHistoryBegins(method, header);
+// The page offers to solve it again by the other method.
+void sinkSystem(Trace*, int N, double eps, const double* values, int count) { pageSystem(N, eps, values, count); }
+
+bool sinkBegin(Trace*, int, int method) {
+  pageHistoryBegins(method);
   return true;
 }
 
-bool sinkWrite(Trace*, const char* row, int length) {
-  pageHistoryRow(row, length);
+bool sinkRow(Trace*, PassCount pass, const double*, int, double change, double bound) {
+  pageHistoryRow(static_cast<double>(pass), change, bound);
   return true;
 }
 

@@ -1,4 +1,4 @@
-// trace_sink.h: where each platform sends the rows of the history.
+// trace_sink.h: where each platform sends the history: a CSV file, or the page's chart.
 #pragma once
 
 #include "trace.h"
@@ -6,10 +6,12 @@
 // Opens the sink for path (nullptr: the platform's own place, or none);
 // false, with errno, when it cannot be made. Sets trace->on when rows go out.
 bool sinkOpen(Trace* trace, const char* path);
-// Starts a run's history: its method and the CSV header line.
-bool sinkBegin(Trace* trace, int method, const char* header);
-// One CSV row, with its line end.
-bool sinkWrite(Trace* trace, const char* row, int length);
+// The system: N, eps, then A row by row and B, in values.
+void sinkSystem(Trace* trace, int N, double eps, const double* values, int count);
+// Starts a run's history of N unknowns by method.
+bool sinkBegin(Trace* trace, int N, int method);
+// One pass's row: its X, its d and the bound.
+bool sinkRow(Trace* trace, PassCount pass, const double* X, int N, double change, double bound);
 // Everything written so far is out.
 bool sinkFlush(Trace* trace);
 bool sinkIsError(const Trace* trace);

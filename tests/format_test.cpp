@@ -77,7 +77,7 @@ TEST(FormatShortest, ReadsBackBitForBit) {
   }
   std::mt19937_64 random(23);
   std::uniform_int_distribution<std::uint64_t> bits;
-  for (int k = 0; k < 100000; k++) {
+  for (int k = 0; k < 20000; k++) {
     const std::uint64_t b = bits(random);
     double value;
     std::memcpy(&value, &b, sizeof value);

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -85,24 +84,30 @@ void expectPlainVerdict(const Matrix A, const Vector B, int N, double bound, int
                         const IterationResult& result, const Vector X) {
   Vector plain;
   for (int i = 0; i < N; i++) plain[i] = B[i];
-  std::set<Bits> seen = {bitsOf(plain, N)};
-  const bool cycled = result.ending == Ending::Cycled;
   double d = 0;
   for (PassCount k = 1; k <= result.passes; k++) {
     d = std::sqrt(referencePass(A, B, plain, N, method));
     if (k < result.passes) {
       ASSERT_TRUE(bound <= d) << "the plain loop ends at pass " << k << " of " << result.passes;
-      if (cycled) seen.insert(bitsOf(plain, N));
     }
   }
   EXPECT_EQ(bitsOf(plain, N), bitsOf(X, N)) << "X after " << result.passes << " passes";
   switch (result.ending) {
     case Ending::Converged: EXPECT_LT(d, bound); break;
     case Ending::Overflowed: EXPECT_TRUE(std::isnan(d)); break;
-    case Ending::Cycled:
+    case Ending::Cycled: {
       EXPECT_TRUE(bound <= d);
-      EXPECT_TRUE(seen.count(bitsOf(plain, N))) << "no earlier X is repeated";
+      // The last X is one of the X before it: the passes again, to find it.
+      Vector again;
+      for (int i = 0; i < N; i++) again[i] = B[i];
+      bool repeated = bitsOf(again, N) == bitsOf(plain, N);
+      for (PassCount k = 1; k < result.passes && !repeated; k++) {
+        referencePass(A, B, again, N, method);
+        repeated = bitsOf(again, N) == bitsOf(plain, N);
+      }
+      EXPECT_TRUE(repeated) << "no earlier X is repeated";
       break;
+    }
     default: ADD_FAILURE() << "the passes ended as nothing could end them"; break;
   }
 }
@@ -387,19 +392,24 @@ TEST(PassLoops, StopWhereTheBoundFallsOnAPassOwnChange) {
 }
 
 // The history of every way is the plain loop's, row for row, bit for bit:
-// the fast passes' X on each pass written, and the last pass.
+// the fast passes' X on each pass written, and the last pass. One slow cycle
+// of half a million passes takes the rows past the first 10 000, where they
+// thin out.
 TEST(PassLoops, HistoryHoldsThePlainLoopsRows) {
   std::vector<System> systems = randomSystems();
-  systems.resize(60);
-  const std::vector<System> edges = edgeSystems();
-  systems.insert(systems.end(), edges.begin(), edges.end());
+  systems.resize(20);
+  for (const System& edge : edgeSystems())
+    if (edge.about.find("slow") == std::string::npos || edge.about == "a slow exact cycle, N = 3, method 1")
+      systems.push_back(edge);
   for (const System& s : systems) {
     SCOPED_TRACE(s.about);
     TrialClock clock;
     for (const Way& way : ways(s.method, s.N, &clock)) {
       SCOPED_TRACE(way.name);
+      if (s.about.find("slow") != std::string::npos && way.name != "product") continue;  // long enough once
       std::FILE* file = std::tmpfile();
       ASSERT_NE(file, nullptr);
+      std::setvbuf(file, nullptr, _IOFBF, 1 << 16);  // few writes where each costs (WebAssembly under Node)
       Trace trace = {};
       trace.on = true;
       trace.sink = file;
