@@ -109,6 +109,7 @@ inline constexpr const char* kTextLicence = "Лицензия MIT <https://opens
 inline constexpr const char* kTextProgramPrefix = "itersolve: ";
 inline constexpr const char* kTextUnknownOption = "неизвестный параметр: ";  // then the option
 inline constexpr const char* kTextMissingArgument = "параметру нужно значение: ";  // then the option
+inline constexpr const char* kTextNoValueAllowed = "параметр не принимает значения: ";  // then the option
 inline constexpr const char* kTextExtraArgument = "лишний аргумент: ";  // then the argument
 inline constexpr const char* kTextSeeHelp = "Справка: itersolve --help";
 inline constexpr const char* kTextCannotOpen = "не удаётся открыть ";  // then the file and the reason

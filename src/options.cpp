@@ -50,9 +50,12 @@ int readOptions(int argc, char** argv, Options* options) {
       case 'V': return showText("itersolve " ITERSOLVE_VERSION, kTextLicence);
       case ':': return usageError(kTextMissingArgument, given);
       default: {
-        // An unknown short option is one letter of a word like -xv.
+        // A long option that takes no value was given one (--version=3);
+        // an unknown short option is one letter of a word like -xv.
+        const bool longOption = std::strncmp(given, "--", 2) == 0;
+        if (longOption && optopt != 0) return usageError(kTextNoValueAllowed, given);
         const char letter[] = {'-', static_cast<char>(optopt), '\0'};
-        return usageError(kTextUnknownOption, optopt != 0 ? letter : given);
+        return usageError(kTextUnknownOption, longOption ? given : letter);
       }
     }
   }

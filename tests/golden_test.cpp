@@ -72,7 +72,9 @@ TEST_P(Golden, OutputMatchesByteForByte) {
   const Target target = programUnderTest(ITERSOLVE_BINARY);
   std::vector<std::string> settings = {console.locale, std::string("LOCPATH=") + ITERSOLVE_LOCALES};
   if (console.also) settings.push_back(console.also);
-  ProgramRun run = runTarget(target, transcript.input, settings);
+  Target withArgs = target;
+  if (!transcript.args.empty()) withArgs.command += " " + transcript.args;
+  ProgramRun run = runTarget(withArgs, transcript.input, settings);
   SCOPED_TRACE(transcript.about);
   EXPECT_EQ(run.output, expectedText(target, transcript.output, console.charset));
   EXPECT_EQ(run.error, expectedText(target, transcript.error, console.charset));

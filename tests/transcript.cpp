@@ -20,6 +20,7 @@ bool parseTranscript(const std::string& text, Transcript* transcript, std::strin
     std::string line = text.substr(at, end - at);
     at = end + 1;
     if (line.rfind("#! status ", 0) == 0) transcript->status = std::stoi(line.substr(10));
+    else if (line.rfind("#! args ", 0) == 0) transcript->args = line.substr(8);
     else if (line.rfind("#! stderr ", 0) == 0) transcript->error += line.substr(10) + "\n";
     else if (transcript->about.empty()) transcript->about = line.substr(line.find_first_not_of("# "));
   }

@@ -2,6 +2,7 @@
 //
 // A transcript file reads as a UTF-8 terminal shows the session:
 //   # first line: the behaviour it pins down
+//   #! args --help         (optional; the command line's arguments, by spaces)
 //   #! status 1            (optional; the exit status, 0 by default)
 //   #! stderr <text>       (optional; one expected line of standard error)
 //   Введите размер квадратной матрицы: «2»
@@ -17,6 +18,7 @@ struct Transcript {
   std::string input;   // what is typed, each «» part with its line end
   std::string output;  // expected standard output, UTF-8
   std::string error;   // expected standard error, UTF-8
+  std::string args;    // the arguments, separated by spaces; empty for none
   int status = 0;
 };
 
