@@ -176,21 +176,28 @@ bool hasEnded(int pid) {
   return waitid(P_PID, pid, &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == pid;
 }
 
-// Polls test until it holds, for a minute at most; false when the process
-// has ended or the minute has passed. The polls start close together, for
-// the many runs that end in a millisecond, and space out to one a
-// millisecond.
-template <typename Test>
-bool waitFor(int pid, Test test) {
+// Polls done until it holds, for a minute at most; false when the minute
+// has passed. The polls start close together, for the many runs that end in
+// a millisecond, and space out to one a millisecond.
+template <typename Done>
+bool pollForAMinute(Done done) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
   auto pause = std::chrono::microseconds(20);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (test()) return true;
-    if (hasEnded(pid)) return false;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(pause);
     if (pause < std::chrono::milliseconds(1)) pause *= 2;
   }
-  return false;
+  return true;
+}
+
+// Polls test until it holds; false when the process has ended first or the
+// minute has passed.
+template <typename Test>
+bool waitFor(int pid, Test test) {
+  bool held = false;
+  pollForAMinute([&] { return (held = test()) || hasEnded(pid); });
+  return held;
 }
 
 std::string procFile(int pid, const char* name) {
@@ -230,7 +237,7 @@ bool waitUntilBlocked(int pid) {
 }
 
 bool waitUntilEnded(int pid) {
-  return waitFor(pid, [&] { return hasEnded(pid); });
+  return pollForAMinute([&] { return hasEnded(pid); });
 }
 
 bool waitUntilRunFor(int pid, double seconds) {
