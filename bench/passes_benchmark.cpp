@@ -198,7 +198,7 @@ void SeidelUnrolled(benchmark::State& state) {
 }
 
 void Simple(benchmark::State& state, int N, SimpleLayout layout) {
-  const Plan plan = {layout, kNoPass, 1, nullptr, nullptr};
+  const Plan plan = {layout, kNoPass, 0, 1, nullptr, nullptr};
   runs(state, N, kLoopNorm, [plan](const Matrix A, const Vector B, int n, double q, Vector X) {
     return iterateWith(plan, A, B, n, boundFor(q), kSimpleIteration, X, {nullptr, nullptr}).passes;
   });

@@ -25,46 +25,97 @@ constexpr SimpleLayout kFirst[3][kCapacity + 1] = {
     /* AVX2      */ {kS, kS, kS, kS, kS, kP, kP, kQ2, kQ2, kQ2, kQ2},
 };
 
-// A run this long has a second or more to go on the slowest layout; timing
-// the others costs a few thousandths of that.
+// A run this long has a second or more to go on the slowest layout.
 constexpr PassCount kTuneAt = PassCount{1} << 20;
-// Each layout's fastest of this many stretches, taken in turns: at N = 1 a
-// stretch is some 10 microseconds, where one interrupt misleads a single
-// timing, but hardly the fastest of sixteen.
-constexpr int kTrialStretches = 16;
+// A layout's turn lasts at least this long: a browser's clock may tell no
+// finer than a tenth of a millisecond, and a stretch at N = 1 is some 10
+// microseconds.
+constexpr double kTurnSeconds = 1e-3;
+// The first turns of each layout are not timed: a WebAssembly engine runs a
+// function's first calls in its baseline code while it compiles the
+// optimised code. Then each layout's fastest of its timed turns counts; one
+// interrupt misleads a single timing, hardly the fastest of four.
+constexpr int kWarmUpTurns = 2;
+constexpr int kTimedTurns = 4;
+// A layout this much slower than the fastest after a timed turn of each is
+// left out of the rest of the trial.
+constexpr double kOutOfTheRace = 1.25;
+// The trial is run again each time the passes have grown sixteenfold: a
+// WebAssembly engine may still have been compiling some layout's optimised
+// code at the first trial, and a CPU's clock may change under a long run.
+constexpr PassCount kTrialGrowth = 16;
 
-double steadySeconds(void*) {
+double steadySeconds(void*, SimpleLayout) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 // ---- Timing the layouts ----------------------------------------------------
 
-// The layouts taking turns, a stretch at a time, each kept at its fastest
-// time per pass.
+// The layouts taking turns of at least kTurnSeconds, each kept at its
+// fastest time per pass.
 struct Trial {
-  int count;  // layouts in the trial; 0 once it is over, or when there is none
+  int count;  // layouts in the trial; 0 when there is nothing to compare
   SimpleLayout layouts[kLayoutCount];
   double best[kLayoutCount];  // seconds per pass
-  int turn;                   // stretches run so far
+  bool racing[kLayoutCount];
+  int current;                // the layout whose turn it is
+  int rounds;                 // rounds over: a turn of every layout in the race
+  double started;             // the turn's start on the plan's clock
+  PassCount from;             // the passes when it started
 };
 
-void trialStart(Trial* trial, int method) {
-  trial->count = 0;
-  trial->turn = 0;
+void trialStart(Trial* trial, int method, double now, PassCount passes) {
+  *trial = Trial();
   if (method != kSimpleIteration) return;  // one Seidel loop
   for (SimpleLayout layout : kLayouts)
     if (layoutRuns(layout)) {
+      trial->racing[trial->count] = true;
       trial->layouts[trial->count] = layout;
       trial->best[trial->count++] = INFINITY;
     }
   if (trial->count < 2) trial->count = 0;
+  trial->started = now;
+  trial->from = passes;
 }
 
-SimpleLayout fastest(const Trial& trial) {
+int fastest(const Trial& trial) {
   int best = 0;
   for (int k = 1; k < trial.count; k++)
     if (trial.best[k] < trial.best[best]) best = k;
-  return trial.layouts[best];
+  return best;
+}
+
+// The next layout still in the race; a round is over each time the turn
+// comes back to the first.
+void nextTurn(Trial* trial) {
+  do {
+    trial->current = (trial->current + 1) % trial->count;
+    if (trial->current == 0) trial->rounds++;
+  } while (!trial->racing[trial->current]);
+}
+
+// A stretch of the current layout is over at now, after passes: ends its
+// turn once it has lasted long enough, and after each timed round leaves out
+// the layouts far behind the fastest. True when the trial is over.
+bool trialStep(Trial* trial, const Plan& plan, double now, PassCount passes) {
+  const double elapsed = now - trial->started;
+  if (elapsed < kTurnSeconds) return false;
+  const int round = trial->rounds;
+  if (round >= plan.warmUpTurns) {
+    const double perPass = elapsed / static_cast<double>(passes - trial->from);
+    if (perPass < trial->best[trial->current]) trial->best[trial->current] = perPass;
+  }
+  trial->started = now;
+  trial->from = passes;
+  nextTurn(trial);
+  if (trial->rounds == round) return false;
+  if (trial->rounds == plan.warmUpTurns + plan.trialTurns) return true;
+  if (round >= plan.warmUpTurns) {
+    const double leader = trial->best[fastest(*trial)];
+    for (int k = 0; k < trial->count; k++) trial->racing[k] = trial->best[k] <= kOutOfTheRace * leader;
+    if (!trial->racing[trial->current]) nextTurn(trial);  // the leader races on, within this round
+  }
+  return false;
 }
 
 }  // namespace
@@ -83,8 +134,8 @@ void loopStart(LoopState* state, const Vector B, int N, PassCount due) {
 Plan productPlan(int method, int N) {
   const int set = layoutRuns(SimpleLayout::QuadsAvx2) ? 2 : layoutRuns(SimpleLayout::QuadsAvx) ? 1 : 0;
   const int rows = N < 0 ? 0 : N;
-  return {kFirst[set][rows], method == kSimpleIteration ? kTuneAt : kNoPass, kTrialStretches, steadySeconds,
-          nullptr};
+  return {kFirst[set][rows], method == kSimpleIteration ? kTuneAt : kNoPass, kWarmUpTurns, kTimedTurns,
+          steadySeconds, nullptr};
 }
 
 IterationResult iterate(const Matrix A, const Vector B, int N, double eps, double q, int method, Vector X,
@@ -106,27 +157,23 @@ IterationResult iterateWith(const Plan& plan, const Matrix A, const Vector B, in
   LoopState state;
   loopStart(&state, B, N, traceBegin(trace, N, method, bound) ? 1 : kNoPass);
   SimpleLayout layout = plan.first;
-  Trial trial;
-  trialStart(&trial, method);
-  bool trying = false;  // the trial is under way
+  Trial trial = {};
+  PassCount nextTrial = plan.tuneAt;
+  bool trying = false;  // a trial is under way
   Ending ending;
   for (;;) {
-    trying = trying || (trial.count > 0 && state.passes >= plan.tuneAt);
-    const int candidate = trying ? trial.turn % trial.count : 0;
-    const PassLoop loop =
-        method != kSimpleIteration ? seidelLoopFor(N) : simpleLoopFor(trying ? trial.layouts[candidate] : layout, N);
-    const PassCount until = (state.passes / kStretch + 1) * kStretch;
-    const PassCount from = state.passes;
-    const double started = trying ? plan.clock(plan.context) : 0;
-    ending = loop(A, B, rule, &state, until);
-    if (trying) {
-      const double perPass = (plan.clock(plan.context) - started) / static_cast<double>(state.passes - from);
-      if (perPass < trial.best[candidate]) trial.best[candidate] = perPass;
-      if (++trial.turn == trial.count * plan.trialStretches) {
-        layout = fastest(trial);
-        trial.count = 0;
-        trying = false;
-      }
+    if (!trying && state.passes >= nextTrial) {
+      trialStart(&trial, method, plan.clock(plan.context, layout), state.passes);
+      trying = trial.count > 0;
+      nextTrial = kNoPass;  // set again when this trial is over
+    }
+    const SimpleLayout running = trying ? trial.layouts[trial.current] : layout;
+    const PassLoop loop = method != kSimpleIteration ? seidelLoopFor(N) : simpleLoopFor(running, N);
+    ending = loop(A, B, rule, &state, (state.passes / kStretch + 1) * kStretch);
+    if (trying && trialStep(&trial, plan, plan.clock(plan.context, running), state.passes)) {
+      layout = trial.layouts[fastest(trial)];
+      trying = false;
+      nextTrial = state.passes <= kNoPass / kTrialGrowth ? state.passes * kTrialGrowth : kNoPass;
     }
     traceHeld(trace, &state);
     if (ending != Ending::StretchDone) break;

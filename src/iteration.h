@@ -26,7 +26,8 @@ struct Watchers {
 // rule), at a d that is NaN, and at a request to stop, looked for every
 // kStretch passes. Simple iteration starts with the layout measured fastest
 // for N on the CPU family; past 2^20 passes it times every layout this CPU
-// runs and goes on with the fastest.
+// runs and goes on with the fastest, and again each time the passes have
+// grown eightfold.
 IterationResult iterate(const Matrix A, const Vector B, int N, double eps, double q, int method, Vector X,
                         const Watchers& watchers);
 
@@ -37,8 +38,10 @@ IterationResult iterate(const Matrix A, const Vector B, int N, double eps, doubl
 struct Plan {
   SimpleLayout first;   // the layout simple iteration starts with
   PassCount tuneAt;     // from this pass on (a multiple of kStretch), the layouts are timed; kNoPass: never
-  int trialStretches;   // stretches each layout runs while timed
-  double (*clock)(void* context);  // seconds, for the timing
+  int warmUpTurns;      // turns each layout runs first, untimed
+  int trialTurns;       // turns each layout runs timed
+  // Seconds, for the timing, read as the layout running ends a stretch.
+  double (*clock)(void* context, SimpleLayout running);
   void* context;
 };
 

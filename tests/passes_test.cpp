@@ -20,19 +20,17 @@ namespace {
 
 // ---- The ways under test ---------------------------------------------------
 
-// A clock for the layouts' trial whose every trial stretch takes 2 s, but the
-// last layout's, which takes 1 s: that one wins.
+// A clock for the layouts' trial under which every stretch of the last
+// layout takes a second, and of any other two: the last one wins.
 struct TrialClock {
-  int layouts;  // in the trial
-  int calls;
+  SimpleLayout last;
+  double now;
 };
 
-double favourTheLast(void* context) {
+double favourTheLast(void* context, SimpleLayout running) {
   TrialClock* clock = static_cast<TrialClock*>(context);
-  const int call = clock->calls++;
-  const int turn = call / 2;
-  if (call % 2 == 0) return 10.0 * turn;  // the stretch starts
-  return 10.0 * turn + (turn % clock->layouts == clock->layouts - 1 ? 1 : 2);
+  clock->now += running == clock->last ? 1 : 2;
+  return clock->now;
 }
 
 struct Way {
@@ -50,18 +48,20 @@ std::vector<SimpleLayout> layoutsThatRun() {
 
 // The product's plan; for simple iteration also every layout alone, and a
 // run that starts with single rows and switches to the last layout after a
-// trial of one stretch each from pass kStretch on. clock must outlive them.
+// trial from pass kStretch on of one untimed and one timed stretch each. clock must outlive them.
 std::vector<Way> ways(int method, int N, TrialClock* clock) {
   std::vector<Way> all = {{"product", productPlan(method, N), false}};
   if (method != kSimpleIteration) return all;
   const std::vector<SimpleLayout> running = layoutsThatRun();
-  for (SimpleLayout layout : running) all.push_back({layoutName(layout), {layout, kNoPass, 1, nullptr, nullptr}, false});
-  *clock = {static_cast<int>(running.size()), 0};
-  all.push_back({"singles, then the last layout", {SimpleLayout::Singles, kStretch, 1, favourTheLast, clock}, true});
+  for (SimpleLayout layout : running) all.push_back({layoutName(layout), {layout, kNoPass, 0, 1, nullptr, nullptr}, false});
+  *clock = {running.back(), 0};
+  all.push_back({"singles, then the last layout", {SimpleLayout::Singles, kStretch, 1, 1, favourTheLast, clock}, true});
   return all;
 }
 
-PassCount trialEnd() { return kStretch + static_cast<PassCount>(layoutsThatRun().size()) * kStretch; }
+// One warm-up turn and one timed one for each layout, each a stretch long
+// on the clock above, and the stretch that starts the trial.
+PassCount trialEnd() { return 2 * kStretch + 2 * static_cast<PassCount>(layoutsThatRun().size()) * kStretch; }
 
 // ---- The plain loop's verdict ----------------------------------------------
 
