@@ -48,7 +48,12 @@ int readOptions(int argc, char** argv, Options* options) {
       case 't': options->trace = optarg; break;
       case 'h': return showText(kTextUsage, nullptr);
       case 'V': return showText("itersolve " ITERSOLVE_VERSION, kTextLicence);
-      case ':': return usageError(kTextMissingArgument, given);
+      case ':':
+        // BSD's getopt_long (MinGW's, macOS's) says ':' for a value given
+        // to an option that takes none, too.
+        if (std::strncmp(given, "--", 2) == 0 && std::strchr(given, '=') != nullptr)
+          return usageError(kTextNoValueAllowed, given);
+        return usageError(kTextMissingArgument, given);
       default: {
         // A long option that takes no value was given one (--version=3);
         // an unknown short option is one letter of a word like -xv.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "run_program.h"
+#include "runner_paths.h"
 
 namespace {
 

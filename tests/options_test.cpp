@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "run_program.h"
+#include "runner_paths.h"
 #include "transcript.h"
 
 namespace {
@@ -23,7 +24,16 @@ const std::vector<std::string> kSettings = {"LC_ALL=C"};
 
 std::string inC(const std::string& text) { return fromUtf8(text, "CP1251"); }
 
-std::string golden(const std::string& name) { return readFile(std::string(ITERSOLVE_GOLDEN_DIR) + "/" + name); }
+// Built up in steps: GCC 12 at -O2 warns, wrongly, of a concatenation of
+// a literal's string with others in one expression.
+std::string joined(const char* first, const char* between, const std::string& last) {
+  std::string text = first;
+  text += between;
+  text += last;
+  return text;
+}
+
+std::string golden(const std::string& name) { return readFile(joined(ITERSOLVE_GOLDEN_DIR, "/", name)); }
 
 // A folder of the test's own, removed with what it holds however the test ends.
 class Folder {
@@ -59,7 +69,7 @@ Transcript transcriptOf(const std::string& name) {
 }
 
 ProgramRun run(const std::string& args, const std::string& input = "") {
-  return runProgram(std::string(ITERSOLVE_BINARY) + " " + args, input, kSettings);
+  return runProgram(joined(ITERSOLVE_BINARY, " ", args), input, kSettings);
 }
 
 // ---- The answers from a file -----------------------------------------------
@@ -184,7 +194,7 @@ TEST(History, InterruptedRunKeepsItsHistory) {
   const std::string trace = folder.at("stopped.csv");
   int in = temporaryFile("stdin", "1\n0.1\n0.999999999999\n1\n1\n"), out = temporaryFile("stdout", ""),
       err = temporaryFile("stderr", "");
-  Child child(spawnProgram(std::string(ITERSOLVE_BINARY) + " --trace=" + trace, kSettings, in, out, err));
+  Child child(spawnProgram(joined(ITERSOLVE_BINARY, " --trace=", trace), kSettings, in, out, err));
   close(in);
   ASSERT_TRUE(waitUntilCatching(child.pid(), SIGTERM));
   kill(child.pid(), SIGTERM);

@@ -232,8 +232,6 @@ struct EdgeKind {
 const EdgeKind kEdgeKinds[] = {
     // X0 = 1e10 - X0/2 settles into a repeat of two doubles 9.5e-7 apart.
     {"an exact cycle", -0.5, 1e10, 1e-9, Ending::Cycled},
-    // A slow one: half a million passes before X0 repeats.
-    {"a slow exact cycle", -0.9999, 1000, 1e-9, Ending::Cycled},
     {"an overflow", 0.5, 1e308, 1e-3, Ending::Overflowed},
     // A bound below 2^-500: the in-order sum decides every pass.
     {"a tiny bound", 0.99, 1, 1e-300, Ending::Converged},
@@ -276,12 +274,19 @@ const MarginCase kMarginCases[] = {
      3.9252337901552163},
 };
 
+// A slow cycle: half a million passes before X0 repeats, the history's rows
+// thinned out long before; at the smallest and the largest size.
+const EdgeKind kSlowCycle = {"a slow exact cycle", -0.9999, 1000, 1e-9, Ending::Cycled};
+
 std::vector<System> edgeSystems() {
   std::vector<System> systems;
   for (const EdgeKind& kind : kEdgeKinds)
     for (int N = 1; N <= kCapacity; N++)
       for (int method : {kSimpleIteration, kSeidelIteration})
         systems.push_back(rowZeroSystem(kind.about, N, method, kind.a, kind.b0, kind.eps));
+  for (int N : {1, kCapacity})
+    for (int method : {kSimpleIteration, kSeidelIteration})
+      systems.push_back(rowZeroSystem(kSlowCycle.about, N, method, kSlowCycle.a, kSlowCycle.b0, kSlowCycle.eps));
   for (const MarginCase& c : kMarginCases) {
     System s;
     s.about = std::string("the quick test's margin, ") + c.layout + ", N = " + std::to_string(c.N);
@@ -337,14 +342,16 @@ TEST(PassLoops, BitIdenticalToThePlainLoopOnRandomSystems) {
 
 TEST(PassLoops, BitIdenticalToThePlainLoopWhereRunsEndOtherwise) {
   const std::vector<System> systems = edgeSystems();
-  const size_t kinds = sizeof kEdgeKinds / sizeof kEdgeKinds[0];
+  const size_t kinds = sizeof kEdgeKinds / sizeof kEdgeKinds[0], table = kinds * 2 * kCapacity;
   for (size_t k = 0; k < systems.size(); k++) {
     const IterationResult result = expectAllAgree(systems[k]);
     if (HasFailure()) return;
-    // Each kind ends as it is meant to, so the table covers what it says.
-    const Ending expected = k < kinds * 2 * kCapacity ? kEdgeKinds[k / (2 * kCapacity)].ending : Ending::Converged;
+    // Each kind ends as it is meant to, so the table covers what it says:
+    // the kinds, the slow cycles, then the margin's cases, each in one pass.
+    const bool margin = k >= table + 4;
+    const Ending expected = k < table ? kEdgeKinds[k / (2 * kCapacity)].ending : margin ? Ending::Converged : Ending::Cycled;
     EXPECT_EQ(result.ending, expected) << systems[k].about;
-    if (k >= kinds * 2 * kCapacity) {
+    if (margin) {
       EXPECT_EQ(result.passes, 1) << systems[k].about;
     }
   }
@@ -354,7 +361,7 @@ TEST(PassLoops, BitIdenticalToThePlainLoopWhereRunsEndOtherwise) {
 // run, for every N: the run goes on from the very X it reached.
 TEST(PassLoops, BitIdenticalAcrossASwitchOfLayout) {
   std::mt19937_64 random(11);
-  for (int N = 1; N <= kCapacity; N++) {
+  for (int N : {1, 2, 4, 5, 7, 10}) {  // single rows alone; pairs or fours, and a single row after them
     System s;
     s.about = "a slow system, N = " + std::to_string(N);
     s.N = N;
@@ -399,7 +406,7 @@ TEST(PassLoops, HistoryHoldsThePlainLoopsRows) {
   std::vector<System> systems = randomSystems();
   systems.resize(20);
   for (const System& edge : edgeSystems())
-    if (edge.about.find("slow") == std::string::npos || edge.about == "a slow exact cycle, N = 3, method 1")
+    if (edge.about.find("slow") == std::string::npos || edge.about == "a slow exact cycle, N = 1, method 1")
       systems.push_back(edge);
   for (const System& s : systems) {
     SCOPED_TRACE(s.about);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "run_program.h"
+#include "runner_paths.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 
 #include "pseudo_terminal.h"
 #include "run_program.h"
+#include "runner_paths.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 
 #include "pseudo_terminal.h"
 #include "run_program.h"
+#include "runner_paths.h"
 #include "transcript.h"
 
 namespace {
