@@ -31,6 +31,7 @@
 #include "iteration.h"
 #include "norms.h"
 #include "reference_pass.h"
+#include "seidel_pass.h"
 
 namespace {
 
@@ -88,20 +89,12 @@ template <int N>
 
 const double kTerms[10] = {1e-9, 2e-9, 3e-9, 4e-9, 5e-9, 6e-9, 7e-9, 8e-9, 9e-9, 1e-8};
 
-template <int N>
-void Chain(benchmark::State& state) {
+// Passes of a chain, 10 000 at a time.
+template <double (*Chain)(double, double, const double*, long)>
+void Limit(benchmark::State& state) {
   constexpr long kPasses = 10000;
   double x = 1;
-  for (auto _ : state) x = chain<N>(x, 0.999999, kTerms, kPasses);
-  benchmark::DoNotOptimize(x);
-  state.SetItemsProcessed(state.iterations() * kPasses);
-}
-
-template <int N>
-void SeidelChain(benchmark::State& state) {
-  constexpr long kPasses = 10000;
-  double x = 1;
-  for (auto _ : state) x = seidelChain<N>(x, 0.999999, kTerms, kPasses);
+  for (auto _ : state) x = Chain(x, 0.999999, kTerms, kPasses);
   benchmark::DoNotOptimize(x);
   state.SetItemsProcessed(state.iterations() * kPasses);
 }
@@ -137,28 +130,19 @@ template <int N>
   return passes;
 }
 
+// The Seidel pass is a fully unrolled plain loop itself; here with the
+// stopping rule as written, the square root of every pass's sum.
 template <int N>
 [[gnu::noinline]] PassCount seidelUnrolled(const Matrix A, const Vector B, double bound, Vector X) {
-  double a[N][N], b[N], x[N];
+  Matrix a;
+  Vector b, x;
   for (int i = 0; i < N; i++) {
     b[i] = x[i] = B[i];
     for (int j = 0; j < N; j++) a[i][j] = A[i][j];
   }
   PassCount passes = 0;
-  for (;;) {
-    passes++;
-    double sum = 0;
-#pragma GCC unroll 16
-    for (int i = 0; i < N; i++) {
-      double value = b[i];
-#pragma GCC unroll 16
-      for (int j = 0; j < N; j++) value = a[i][j] * x[j] + value;
-      const double change = x[i] - value;
-      sum = change * change + sum;
-      x[i] = value;
-    }
-    if (!(bound <= std::sqrt(sum))) break;
-  }
+  do passes++;
+  while (bound <= std::sqrt(seidelPass<N>(a, b, x)));
   for (int i = 0; i < N; i++) X[i] = x[i];
   return passes;
 }
@@ -221,9 +205,10 @@ void Product(benchmark::State& state, int method, int N, double q, Trace* trace)
 
 template <std::size_t... Sizes>
 void registerSized(std::index_sequence<Sizes...>) {
-  (benchmark::RegisterBenchmark(("Chain/" + std::to_string(Sizes + 1)).c_str(), Chain<Sizes + 1>), ...);
+  (benchmark::RegisterBenchmark(("Chain/" + std::to_string(Sizes + 1)).c_str(), Limit<chain<Sizes + 1>>), ...);
   (benchmark::RegisterBenchmark(("Unrolled/" + std::to_string(Sizes + 1)).c_str(), Unrolled<Sizes + 1>), ...);
-  (benchmark::RegisterBenchmark(("SeidelChain/" + std::to_string(Sizes + 1)).c_str(), SeidelChain<Sizes + 1>),
+  (benchmark::RegisterBenchmark(("SeidelChain/" + std::to_string(Sizes + 1)).c_str(),
+                                Limit<seidelChain<Sizes + 1>>),
    ...);
   (benchmark::RegisterBenchmark(("SeidelUnrolled/" + std::to_string(Sizes + 1)).c_str(),
                                 SeidelUnrolled<Sizes + 1>),

@@ -1,6 +1,8 @@
 // pass_loop.h: what a pass loop and the driver of the passes hand each other between stretches.
 #pragma once
 
+#include <cmath>
+
 #include "cycle_check.h"
 #include "itersolve.h"
 #include "stopping_rule.h"
@@ -75,4 +77,45 @@ inline PassCount rowDueAfter(PassCount pass) {
     stride *= 2;
   }
   return (pass / stride + 1) * stride;
+}
+
+// What every loop does at its pass stop, after judging it to go on: holds
+// the history's row when it is due (fillX gives the pass's X), and says
+// whether the stretch ends here; otherwise moves stop on.
+template <typename FillX>
+[[gnu::always_inline]] inline bool stretchEndsAt(PassCount passes, double sum, PassCount until, LoopState* state,
+                                                 PassCount* due, int* held, PassCount* stop, FillX fillX) {
+  if (passes == *due) {
+    HeldRow& row = state->hold[(*held)++];
+    row.pass = passes;
+    row.change = std::sqrt(sum);
+    fillX(row.X);
+    *due = rowDueAfter(passes);
+  }
+  if (passes == until || *held == kHeldRows) return true;
+  *stop = until < *due ? until : *due;
+  return false;
+}
+
+// What every loop does at an event pass, after judging it to go on: the
+// cycle check's look, on a copy of X (fillX gives it), so that the loop's
+// own X never leaves the registers; then the pass stop. True, with the
+// ending, when the stretch ends there.
+template <int N, typename FillX>
+[[gnu::always_inline]] inline bool endsAtEvent(PassCount passes, double sum, PassCount until, LoopState* state,
+                                               CycleCheck* check, PassCount* due, int* held, PassCount* stop,
+                                               FillX fillX, Ending* ending) {
+  if ((passes & kCycleMask) == 0) {
+    double look[N > 0 ? N : 1] = {};
+    fillX(look);
+    if (cycleSeenApart<N>(check, look)) {
+      *ending = Ending::Cycled;
+      return true;
+    }
+  }
+  if (passes == *stop && stretchEndsAt(passes, sum, until, state, due, held, stop, fillX)) {
+    *ending = Ending::StretchDone;
+    return true;
+  }
+  return false;
 }

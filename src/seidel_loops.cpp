@@ -46,28 +46,10 @@ template <int N>
         ending = endingOf(sum);
         break;
       }
-      if ((passes & kCycleMask) == 0) {
-        double look[N > 0 ? N : 1] = {};  // a copy: x itself never leaves the registers
-        for (int i = 0; i < N; i++) look[i] = x[i];
-        if (cycleSeenApart<N>(&check, look)) {
-          ending = Ending::Cycled;
-          break;
-        }
-      }
-      if (passes == stop) {
-        if (passes == due) {
-          HeldRow& row = state->hold[held++];
-          row.pass = passes;
-          row.change = std::sqrt(sum);
-          for (int i = 0; i < N; i++) row.X[i] = x[i];
-          due = rowDueAfter(passes);
-        }
-        if (passes == until || held == kHeldRows) {
-          ending = Ending::StretchDone;
-          break;
-        }
-        stop = until < due ? until : due;
-      }
+      auto fillX = [&](double* to) {
+        for (int i = 0; i < N; i++) to[i] = x[i];
+      };
+      if (endsAtEvent<N>(passes, sum, until, state, &check, &due, &held, &stop, fillX, &ending)) break;
       event = eventAfter(passes);
     }
   }

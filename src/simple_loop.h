@@ -39,28 +39,8 @@ template <int N, int Width, Spreading How>
         break;
       }
       if (passes == event) {
-        if ((passes & kCycleMask) == 0) {
-          double x[N > 0 ? N : 1] = {};
-          fromRows<N, Width>(now, x);
-          if (cycleSeenApart<N>(&check, x)) {
-            ending = Ending::Cycled;
-            break;
-          }
-        }
-        if (passes == stop) {
-          if (passes == due) {
-            HeldRow& row = state->hold[held++];
-            row.pass = passes;
-            row.change = std::sqrt(sum);
-            fromRows<N, Width>(now, row.X);
-            due = rowDueAfter(passes);
-          }
-          if (passes == until || held == kHeldRows) {
-            ending = Ending::StretchDone;
-            break;
-          }
-          stop = until < due ? until : due;
-        }
+        auto fillX = [&](double* to) { fromRows<N, Width>(now, to); };
+        if (endsAtEvent<N>(passes, sum, until, state, &check, &due, &held, &stop, fillX, &ending)) break;
         event = nextEvent(passes, stop);
       }
     }
