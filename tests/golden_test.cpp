@@ -71,7 +71,7 @@ TEST_P(Golden, OutputMatchesByteForByte) {
   }
 
   const Target target = programUnderTest(ITERSOLVE_BINARY);
-  std::vector<std::string> settings = {console.locale, std::string("LOCPATH=") + ITERSOLVE_LOCALES};
+  std::vector<std::string> settings = localeSettings(console.locale);
   if (console.also) settings.push_back(console.also);
   Target withArgs = target;
   if (!transcript.args.empty()) withArgs.command += " " + transcript.args;

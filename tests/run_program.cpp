@@ -1,6 +1,8 @@
 // run_program.cpp: spawning the binary on temporary files, and character-set conversion.
 #include "run_program.h"
 
+#include "runner_paths.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -252,6 +254,16 @@ bool waitUntilRunFor(int pid, double seconds) {
     stat >> user >> system;
     return (user + system) / ticks >= seconds;
   });
+}
+
+// Built up in steps: GCC 12 at -O2 -march=native warns, wrongly, of a
+// literal's string joined with another in an initialiser list.
+std::vector<std::string> localeSettings(const std::string& setting) {
+  std::vector<std::string> settings(2);
+  settings[0] = setting;
+  settings[1] = "LOCPATH=";
+  settings[1] += ITERSOLVE_LOCALES;
+  return settings;
 }
 
 ProgramRun runProgram(const std::string& command, const std::string& input,

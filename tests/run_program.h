@@ -13,6 +13,10 @@ struct ProgramRun {
 // A command is a program and its arguments, separated by spaces: the binary
 // itself, or an emulator and then the binary. The program is found on PATH.
 
+// A locale's setting ("LC_ALL=ru_RU.UTF-8") with the test's compiled locales
+// (LOCPATH).
+std::vector<std::string> localeSettings(const std::string& setting);
+
 // Runs command with input as standard input, in the test's environment less
 // its locale variables, plus settings ("NAME=value").
 ProgramRun runProgram(const std::string& command, const std::string& input,

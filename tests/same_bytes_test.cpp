@@ -53,8 +53,7 @@ class SameBytes : public testing::TestWithParam<int> {};
 TEST_P(SameBytes, NearRankOneSystems) {
   const Target target = programUnderTest(ITERSOLVE_BINARY);
   if (target.command == ITERSOLVE_BINARY) GTEST_SKIP() << "no other build named in ITERSOLVE_TARGET";
-  const std::vector<std::string> settings = {"LC_ALL=C.UTF-8",
-                                             std::string("LOCPATH=") + ITERSOLVE_LOCALES};
+  const std::vector<std::string> settings = localeSettings("LC_ALL=C.UTF-8");
   std::mt19937_64 random(20261223);
   std::uniform_real_distribution<double> norm(0.99, 0.999);
   const int first = GetParam() * kSystems / kParts, end = (GetParam() + 1) * kSystems / kParts;

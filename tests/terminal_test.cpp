@@ -26,7 +26,7 @@ namespace {
 // q = 0.999999999999: about 3e13 passes, 35 hours; only an interrupt ends it.
 const std::string kEndlessRun = "1\n0.1\n0.999999999999\n1\n1\n";
 
-const std::vector<std::string> kSettings = {"LC_ALL=ru_RU.UTF-8", std::string("LOCPATH=") + ITERSOLVE_LOCALES};
+const std::vector<std::string> kSettings = localeSettings("LC_ALL=ru_RU.UTF-8");
 
 // Back to the line's start and erase to the end of the screen; a drawing
 // then leaves the cursor at the line's start.
@@ -149,7 +149,7 @@ TEST(Interrupt, CtrlCEndsThePassesWithAReportThenTheSignal) {
 
 // A terminal whose set has no ≈ (Windows-1251 here) gets a ~ in its place.
 TEST(Progress, AlmostEqualSignFallsBackWhereTheSetLacksIt) {
-  const std::vector<std::string> settings = {"LC_ALL=ru_RU.CP1251", std::string("LOCPATH=") + ITERSOLVE_LOCALES};
+  const std::vector<std::string> settings = localeSettings("LC_ALL=ru_RU.CP1251");
   const Session session = typeThenInterrupt(80, 3, settings, fromUtf8(kProgress, "CP1251"));
   EXPECT_NE(session.screen.find(fromUtf8(", осталось ~ ", "CP1251")), std::string::npos) << session.screen;
 }
@@ -186,7 +186,11 @@ class Tmux {
   }
 
  private:
-  std::string base() const { return std::string(ITERSOLVE_TMUX) + " -u -f /dev/null -L " + socket_ + " "; }
+  std::string base() const {
+    std::string command = ITERSOLVE_TMUX;  // in steps: GCC 12 warns, wrongly, of one expression
+    command += " -u -f /dev/null -L " + socket_ + " ";
+    return command;
+  }
   void run(const std::string& arguments) {
     const std::string command = base() + arguments + " >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0 && arguments != "kill-server") ADD_FAILURE() << "tmux " << arguments;

@@ -21,8 +21,7 @@
 
 namespace {
 
-const std::vector<std::string> kSettings = {"LC_ALL=C.UTF-8",
-                                            std::string("LOCPATH=") + ITERSOLVE_LOCALES};
+const std::vector<std::string> kSettings = localeSettings("LC_ALL=C.UTF-8");
 
 // What a terminal shows for the bytes Wine's console writes: cursor-forward
 // moves over blank cells, carriage returns and other controls leave no mark.
