@@ -19,8 +19,9 @@ std::wstring exePath() {
 std::wstring stringValue(const std::vector<char>& info, const wchar_t* name) {
   void* value = nullptr;
   UINT length = 0;
-  const std::wstring key = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
-  if (!VerQueryValueW(info.data(), key.c_str(), &value, &length) || length == 0) return L"";
+  std::wstring key = L"\\StringFileInfo\\040904B0\\";  // in steps: GCC 12 warns, wrongly, of one expression
+  key += name;
+  if (!VerQueryValueW(info.data(), key.c_str(), &value, &length) || length == 0) return std::wstring();
   return static_cast<const wchar_t*>(value);
 }
 
