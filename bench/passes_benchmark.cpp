@@ -46,7 +46,10 @@ void slowSystem(int N, double q, Matrix A, Vector B) {
   }
 }
 
-constexpr double kLoopNorm = 0.999;
+// Runs of a few million passes, in which the start of a run and of each
+// stretch weighs nothing, and the product's layouts are timed as a user's
+// run times them.
+constexpr double kLoopNorm = 0.99999;
 constexpr double kHeavyNorm = 0.999999;
 constexpr double kEps = 1e-9;
 constexpr int kRepetitions = 5;
@@ -182,7 +185,7 @@ void SeidelUnrolled(benchmark::State& state) {
 }
 
 void Simple(benchmark::State& state, int N, SimpleLayout layout) {
-  const Plan plan = {layout, kNoPass, 0, 1, nullptr, nullptr};
+  const Plan plan = {layout, kNever, 0, 1, nullptr, nullptr};
   runs(state, N, kLoopNorm, [plan](const Matrix A, const Vector B, int n, double q, Vector X) {
     return iterateWith(plan, A, B, n, boundFor(q), kSimpleIteration, X, {nullptr, nullptr}).passes;
   });

@@ -10,23 +10,25 @@ namespace {
 
 // ---- The first layout ------------------------------------------------------
 
-// The fastest layout for each N, as the passes benchmark measured on an AMD
-// EPYC (Zen 3), medians of seven runs: one row to a register up to N = 4,
-// where spreading X[j] costs more than sharing the work saves (N = 4: 5.7 ns
-// against 6.0 for pairs), pairs for N = 5 and 6 (7.4 ns against 7.5 for fours
-// at N = 5), fours beyond (N = 7: 9.4 ns with AVX2, 10.2 with AVX, 11.8 for
-// pairs). Other CPUs differ (an Ice Lake prefers AVX2 fours at N = 4), which
-// the timing past kTuneAt finds out.
+// The fastest layout for each N, as the passes benchmark measured it on an
+// AMD EPYC (Zen 3), medians of five runs: one row to a register up to N = 3,
+// where spreading X[j] costs more than sharing the work saves (N = 3: 4.3 ns
+// against 5.2 for pairs), pairs for N = 4 to 6 (N = 4: 6.3 ns against 6.6
+// for AVX2 fours and 9.7 for single rows), fours beyond (N = 7: 10.2 ns with
+// AVX2, 10.7 with AVX, 11.8 for pairs). Other CPUs differ (an Ice Lake
+// prefers AVX2 fours at N = 4), which the timing after kTuneAfter finds out.
 constexpr SimpleLayout kS = SimpleLayout::Singles, kP = SimpleLayout::Pairs, kQ = SimpleLayout::QuadsAvx,
                        kQ2 = SimpleLayout::QuadsAvx2;
 constexpr SimpleLayout kFirst[3][kCapacity + 1] = {
-    /* neither   */ {kS, kS, kS, kS, kS, kP, kP, kP, kP, kP, kP},
-    /* AVX       */ {kS, kS, kS, kS, kS, kP, kP, kQ, kQ, kQ, kQ},
-    /* AVX2      */ {kS, kS, kS, kS, kS, kP, kP, kQ2, kQ2, kQ2, kQ2},
+    /* neither   */ {kS, kS, kS, kS, kP, kP, kP, kP, kP, kP, kP},
+    /* AVX       */ {kS, kS, kS, kS, kP, kP, kP, kQ, kQ, kQ, kQ},
+    /* AVX2      */ {kS, kS, kS, kS, kP, kP, kP, kQ2, kQ2, kQ2, kQ2},
 };
 
-// A run this long has a second or more to go on the slowest layout.
-constexpr PassCount kTuneAt = PassCount{1} << 20;
+// A run that has taken this long times the layouts: a trial takes some tens
+// of milliseconds, which a shorter run would feel; a run this long has the
+// rest of its time to gain from it.
+constexpr double kTuneAfter = 0.5;
 // A layout's turn lasts at least this long: a browser's clock may tell no
 // finer than a tenth of a millisecond, and a stretch at N = 1 is some 10
 // microseconds.
@@ -40,10 +42,10 @@ constexpr int kTimedTurns = 4;
 // A layout this much slower than the fastest after a timed turn of each is
 // left out of the rest of the trial.
 constexpr double kOutOfTheRace = 1.25;
-// The trial is run again each time the passes have grown sixteenfold: a
+// The trial is run again each time the run's time has grown sixteenfold: a
 // WebAssembly engine may still have been compiling some layout's optimised
 // code at the first trial, and a CPU's clock may change under a long run.
-constexpr PassCount kTrialGrowth = 16;
+constexpr double kTrialGrowth = 16;
 
 double steadySeconds(void*, SimpleLayout) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -134,7 +136,7 @@ void loopStart(LoopState* state, const Vector B, int N, PassCount due) {
 Plan productPlan(int method, int N) {
   const int set = layoutRuns(SimpleLayout::QuadsAvx2) ? 2 : layoutRuns(SimpleLayout::QuadsAvx) ? 1 : 0;
   const int rows = N < 0 ? 0 : N;
-  return {kFirst[set][rows], method == kSimpleIteration ? kTuneAt : kNoPass, kWarmUpTurns, kTimedTurns,
+  return {kFirst[set][rows], method == kSimpleIteration ? kTuneAfter : kNever, kWarmUpTurns, kTimedTurns,
           steadySeconds, nullptr};
 }
 
@@ -158,22 +160,32 @@ IterationResult iterateWith(const Plan& plan, const Matrix A, const Vector B, in
   loopStart(&state, B, N, traceBegin(trace, N, method, bound) ? 1 : kNoPass);
   SimpleLayout layout = plan.first;
   Trial trial = {};
-  PassCount nextTrial = plan.tuneAt;
-  bool trying = false;  // a trial is under way
+  // The run's time, from its first stretch, is read only where layouts are
+  // timed at all.
+  const bool tuning = method == kSimpleIteration && plan.tuneAfter < kNever;
+  const double began = tuning ? plan.clock(plan.context, layout) : 0;
+  double nextTrial = plan.tuneAfter;  // seconds into the run
+  bool trying = false;                // a trial is under way
   Ending ending;
   for (;;) {
-    if (!trying && state.passes >= nextTrial) {
-      trialStart(&trial, method, plan.clock(plan.context, layout), state.passes);
-      trying = trial.count > 0;
-      nextTrial = kNoPass;  // set again when this trial is over
+    if (tuning && !trying) {
+      const double now = plan.clock(plan.context, layout);
+      if (now - began >= nextTrial) {
+        trialStart(&trial, method, now, state.passes);
+        trying = trial.count > 0;
+        nextTrial = kNever;  // set again when this trial is over
+      }
     }
     const SimpleLayout running = trying ? trial.layouts[trial.current] : layout;
     const PassLoop loop = method != kSimpleIteration ? seidelLoopFor(N) : simpleLoopFor(running, N);
     ending = loop(A, B, rule, &state, (state.passes / kStretch + 1) * kStretch);
-    if (trying && trialStep(&trial, plan, plan.clock(plan.context, running), state.passes)) {
-      layout = trial.layouts[fastest(trial)];
-      trying = false;
-      nextTrial = state.passes <= kNoPass / kTrialGrowth ? state.passes * kTrialGrowth : kNoPass;
+    if (trying) {
+      const double now = plan.clock(plan.context, running);
+      if (trialStep(&trial, plan, now, state.passes)) {
+        layout = trial.layouts[fastest(trial)];
+        trying = false;
+        nextTrial = (now - began) * kTrialGrowth;
+      }
     }
     traceHeld(trace, &state);
     if (ending != Ending::StretchDone) break;

@@ -1,6 +1,8 @@
 // iteration.h: the passes from X = B until the a-posteriori estimate meets the precision.
 #pragma once
 
+#include <cmath>
+
 #include "itersolve.h"
 #include "layouts.h"
 #include "progress.h"
@@ -25,19 +27,21 @@ struct Watchers {
 // The passes also end at an exact repeat of X (no later pass could meet the
 // rule), at a d that is NaN, and at a request to stop, looked for every
 // kStretch passes. Simple iteration starts with the layout measured fastest
-// for N on the CPU family; past 2^20 passes it times every layout this CPU
-// runs and goes on with the fastest, and again each time the passes have
-// grown eightfold.
+// for N on the CPU family; once the run has taken half a second it times
+// every layout this CPU runs and goes on with the fastest, and again each
+// time the run's time has grown sixteenfold.
 IterationResult iterate(const Matrix A, const Vector B, int N, double eps, double q, int method, Vector X,
                         const Watchers& watchers);
 
 // ---- How the passes are run (for the tests and the benchmarks) --------------
 
+inline constexpr double kNever = INFINITY;
+
 // The loop a run starts with, and when it times the others. Every choice
 // gives the same bits; the tests hold each to the plain loop.
 struct Plan {
   SimpleLayout first;   // the layout simple iteration starts with
-  PassCount tuneAt;     // from this pass on (a multiple of kStretch), the layouts are timed; kNoPass: never
+  double tuneAfter;     // seconds into the run, on clock, when the layouts are first timed; kNever: never
   int warmUpTurns;      // turns each layout runs first, untimed
   int trialTurns;       // turns each layout runs timed
   // Seconds, for the timing, read as the layout running ends a stretch.

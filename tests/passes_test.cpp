@@ -48,20 +48,20 @@ std::vector<SimpleLayout> layoutsThatRun() {
 
 // The product's plan; for simple iteration also every layout alone, and a
 // run that starts with single rows and switches to the last layout after a
-// trial from pass kStretch on of one untimed and one timed stretch each. clock must outlive them.
+// trial from the first stretch on of one untimed and one timed stretch each. clock must outlive them.
 std::vector<Way> ways(int method, int N, TrialClock* clock) {
   std::vector<Way> all = {{"product", productPlan(method, N), false}};
   if (method != kSimpleIteration) return all;
   const std::vector<SimpleLayout> running = layoutsThatRun();
-  for (SimpleLayout layout : running) all.push_back({layoutName(layout), {layout, kNoPass, 0, 1, nullptr, nullptr}, false});
+  for (SimpleLayout layout : running) all.push_back({layoutName(layout), {layout, kNever, 0, 1, nullptr, nullptr}, false});
   *clock = {running.back(), 0};
-  all.push_back({"singles, then the last layout", {SimpleLayout::Singles, kStretch, 1, 1, favourTheLast, clock}, true});
+  all.push_back({"singles, then the last layout", {SimpleLayout::Singles, 0, 1, 1, favourTheLast, clock}, true});
   return all;
 }
 
 // One warm-up turn and one timed one for each layout, each a stretch long
-// on the clock above, and the stretch that starts the trial.
-PassCount trialEnd() { return 2 * kStretch + 2 * static_cast<PassCount>(layoutsThatRun().size()) * kStretch; }
+// on the clock above, from the first stretch on.
+PassCount trialEnd() { return 2 * static_cast<PassCount>(layoutsThatRun().size()) * kStretch; }
 
 // ---- The plain loop's verdict ----------------------------------------------
 
@@ -463,7 +463,7 @@ TEST(RowDueAfter, EveryPassThenAHundredPerDoubling) {
 TEST(PassLoops, ProductStartsWithTheAvx2LoopWhereTheCpuHasIt) {
   if (!layoutRuns(SimpleLayout::QuadsAvx2)) GTEST_SKIP() << "no AVX2 on this CPU";
   EXPECT_EQ(productPlan(kSimpleIteration, 10).first, SimpleLayout::QuadsAvx2);
-  EXPECT_EQ(productPlan(kSimpleIteration, 10).tuneAt, PassCount{1} << 20);
+  EXPECT_EQ(productPlan(kSimpleIteration, 10).tuneAfter, 0.5);
 }
 
 }  // namespace
