@@ -27,25 +27,26 @@ inline void cycleStart(CycleCheck* check, const Vector X, int N) {
   check->since = 0;
 }
 
+// Brent's save of X, and the next span between saves: rare (after 1, 2, 4,
+// ... looks), so out of the loop, whose registers all carry the pass's chain.
+template <int N>
+[[gnu::noinline]] void cycleSave(CycleCheck* check, const double* X) {
+  std::memcpy(check->saved, X, sizeof(double) * N);
+  check->power *= 2;
+  check->since = 0;
+}
+
 // True when X equals the saved vector bit for bit in every row (a NaN payload
 // or the sign of a zero counts); otherwise counts the look and saves X on
-// Brent's schedule.
+// Brent's schedule. Inlined in a pass loop, the comparison reads X's
+// registers without writing them, so the chain goes on through it; a call
+// at every look would have the chain wait for X to be stored and loaded
+// again around it.
 template <int N>
 [[gnu::always_inline]] inline bool cycleSeen(CycleCheck* check, const double* X) {
   bool same = true;
-  for (int i = 0; i < N; i++) same = same && bitsOf(X[i]) == bitsOf(check->saved[i]);
+  for (int i = 0; i < N; i++) same &= bitsOf(X[i]) == bitsOf(check->saved[i]);
   if (same) return true;
-  if (++check->since == check->power) {
-    std::memcpy(check->saved, X, sizeof(double) * N);
-    check->power *= 2;
-    check->since = 0;
-  }
+  if (__builtin_expect(++check->since == check->power, 0)) cycleSave<N>(check, X);
   return false;
-}
-
-// The same, not inlined: for a loop whose registers all carry the pass's
-// chain, the rare look is cheaper as a call than as code in the loop.
-template <int N>
-[[gnu::noinline]] bool cycleSeenApart(CycleCheck* check, const double* X) {
-  return cycleSeen<N>(check, X);
 }

@@ -108,7 +108,7 @@ template <int N, typename FillX>
   if ((passes & kCycleMask) == 0) {
     double look[N > 0 ? N : 1] = {};
     fillX(look);
-    if (cycleSeenApart<N>(check, look)) {
+    if (cycleSeen<N>(check, look)) {
       *ending = Ending::Cycled;
       return true;
     }
