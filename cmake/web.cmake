@@ -16,10 +16,9 @@ itersolve_node_program(itersolve)
 
 # ---- The page -------------------------------------------------------------
 
-add_library(itersolve_core_page STATIC ${ITERSOLVE_SOURCES} ${ITERSOLVE_POSIX_SOURCES}
-  src/interrupt_web.cpp src/terminal_web.cpp src/trace_page.cpp src/window_posix.cpp)
-target_include_directories(itersolve_core_page PUBLIC src)
-target_compile_definitions(itersolve_core_page PRIVATE ITERSOLVE_VERSION="${PROJECT_VERSION}")
+add_library(itersolve_core_page STATIC src/interrupt_web.cpp src/terminal_web.cpp src/trace_page.cpp
+  src/window_posix.cpp)
+target_link_libraries(itersolve_core_page PUBLIC itersolve_shared)
 
 # The program for the browser, linked for size (the passes were compiled for
 # speed); no file system, as the library below is its only input and output.
