@@ -12,7 +12,7 @@ double halfUnit(double x) {
 
 }  // namespace
 
-Estimate estimateRemaining(Sample before, Sample now, double target) {
+Estimate estimateRemaining(Sample before, Sample now, double target, double least) {
   Estimate estimate = {false, 0, 0, 0, 0};
   const PassCount passes = now.passes - before.passes;
   const double elapsed = now.time - before.time;
@@ -21,10 +21,8 @@ Estimate estimateRemaining(Sample before, Sample now, double target) {
     estimate.falling = true;
     return estimate;
   }
-  // A fall of less than this is a wobble of the last digits, not a fall.
-  constexpr double kNoise = 1e-12;
   const double fall = std::log(before.change) - std::log(now.change);
-  if (!(fall > kNoise)) return estimate;  // flat, or rising: a drift or rounding noise
+  if (!(fall > least)) return estimate;  // flat, or rising: a drift or rounding noise
   const double slope = -fall / passes;  // ln r
   return estimateFromSlope(now, target, slope, passes / elapsed);
 }

@@ -21,8 +21,9 @@ struct Estimate {
 // With q close to 1, d falls geometrically: ln d is a line in the passes.
 // Its slope between two samples, ln r = (ln d_now - ln d_before) / (k_now -
 // k_before), gives the passes left to target, ln(target / d_now) / ln r, and
-// the passes per second between the samples give their time.
-Estimate estimateRemaining(Sample before, Sample now, double target);
+// the passes per second between the samples give their time. A fall of ln d
+// below least is the rounding of d, not a fall: nothing can be told.
+Estimate estimateRemaining(Sample before, Sample now, double target, double least);
 
 // The same from a fall and a pass rate measured earlier.
 Estimate estimateFromSlope(Sample now, double target, double slope, double passRate);

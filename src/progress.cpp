@@ -24,6 +24,17 @@ constexpr double kJudgeTime = 2;
 // as large as its change: X is about to stop changing, which ends the
 // passes, but when is no longer a fall to measure.
 constexpr double kFloorUnitsPerTerm = 4;
+// The least fall of ln d that tells a fall: each pass rounds X, so each
+// unknown's change carries some half a unit of its last place, at least a
+// part 1/units of the change of the unknown that moves the most; and never
+// less than a wobble of d's own last digits. (Iterates that wander far out,
+// at |X| ~ 1e9 with d standing at 1.4, have d wobble by parts in 1e8, which
+// would otherwise read as a fall of decades.)
+double leastFall(const ProgressView& view) {
+  constexpr double kLastDigits = 1e-12;
+  const double rounding = 1 / view.units;
+  return rounding > kLastDigits ? rounding : kLastDigits;
+}
 // A change that stood still must fall by this much to count as falling again.
 constexpr double kClearFall = 0.99;
 // A fall that would take longer than this is no fall to wait for: it reads
@@ -92,7 +103,7 @@ void describeFall(Progress* progress, Sample now, const ProgressView& view, Fiel
   bool judged = false;
   if (progress->samples > 0) {
     const Sample oldest = progress->window[0];
-    estimate = estimateRemaining(oldest, now, view.target);
+    estimate = estimateRemaining(oldest, now, view.target, leastFall(view));
     judged = now.time - oldest.time >= kJudgeTime;
     if (!steps && estimate.falling) {
       progress->slope = estimate.slope;

@@ -8,6 +8,9 @@
 
 namespace {
 
+// Falls as small as the last digits of d count: these changes are exact.
+constexpr double kLeast = 1e-12;
+
 // A = [[q]] makes d_k = q^k * d_0: from two samples the estimate must land
 // within 10% of the passes truly left, whatever q, the gap between drawings
 // and where the run stands.
@@ -22,7 +25,7 @@ TEST(EstimateRemaining, GeometricFallWithinTenPercent) {
       const PassCount before = now - (now / 5 > 1 ? now / 5 : 1);
       const Sample first = {before, d0 * std::pow(q, before), 1.0};
       const Sample second = {now, d0 * std::pow(q, now), 2.0};
-      const Estimate estimate = estimateRemaining(first, second, bound);
+      const Estimate estimate = estimateRemaining(first, second, bound, kLeast);
       const double truly = static_cast<double>(total - now);
       SCOPED_TRACE(testing::Message() << "q = " << q << ", at " << at);
       ASSERT_TRUE(estimate.falling);
@@ -48,7 +51,7 @@ const StillCase kStillCases[] = {
 
 TEST(EstimateRemaining, NoFallNoEstimate) {
   for (const StillCase& c : kStillCases) {
-    const Estimate estimate = estimateRemaining({1000, c.before, 1}, {2000, c.now, 2}, 1e-9);
+    const Estimate estimate = estimateRemaining({1000, c.before, 1}, {2000, c.now, 2}, 1e-9, kLeast);
     EXPECT_FALSE(estimate.falling) << c.about;
   }
 }
@@ -56,7 +59,7 @@ TEST(EstimateRemaining, NoFallNoEstimate) {
 // Below the bound the end is here, even where d last stood still.
 TEST(EstimateRemaining, BelowTheBoundNothingLeft) {
   for (double before : {1e-8, 1e-10}) {
-    const Estimate estimate = estimateRemaining({1000, before, 1}, {2000, 1e-10, 2}, 1e-9);
+    const Estimate estimate = estimateRemaining({1000, before, 1}, {2000, 1e-10, 2}, 1e-9, kLeast);
     EXPECT_TRUE(estimate.falling);
     EXPECT_EQ(estimate.passes, 0);
   }

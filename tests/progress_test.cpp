@@ -158,6 +158,14 @@ Moment aFlatChange(double t) {
   return {passesAt(t), {0.7, 2.3}, {1.0, 0.9797958971132712 + wobble}, 2};
 }
 
+// Iterates far out, near 1e9, where half a unit of the last place is 6e-8:
+// the change stands at 1.4 but for a creep of 2e-8 of itself a second, less
+// than each pass's rounding of it, and would read as an end some 26 years
+// away.
+Moment farOut(double t) {
+  return {passesAt(t), {1e9, 6e8}, {1.0 - 4e-8 * t, 0.98}, 2};
+}
+
 // The change falls to its floor, then stands there: X moves by one unit now
 // and then, never by less.
 Moment downToTheFloor(double t) {
@@ -196,6 +204,8 @@ const FallCase kFalls[] = {
     {"a Seidel tail", aSeidelTail, 1e-18, 48,
      {{0, ", осталось ≈ 12 с"}, {22, ", осталось ≈ 6 с"}, {26, kAtLimit}, {47, kAtLimit}}},
     {"a flat change", aFlatChange, 1e-12, 40, {{0, ""}, {4, ""}, {5, kNotFalling}, {39, kNotFalling}}},
+    {"far out, creeping within its rounding", farOut, 1e-12, 40,
+     {{0, ""}, {4, ""}, {5, kNotFalling}, {39, kNotFalling}}},
     {"down to the floor", downToTheFloor, 1e-30, 40,
      {{0, ", осталось ≈ 8 с"}, {17, ", осталось ≈ 3 с"}, {19, kAtLimit}, {39, kAtLimit}}},
     {"a steady fall", steadyFall, 1e-18, 12, {{0, ", осталось ≈ 39 с"}, {11, ", осталось ≈ 36 с"}}},
