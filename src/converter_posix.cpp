@@ -26,18 +26,35 @@ constexpr const char* kAscii =
 // sets without Cyrillic keep getting them, so old pipelines see no change.
 constexpr const char* kFallbackCharset = "CP1251";
 
-bool writesAsciiAsAscii(iconv_t cd) {
-  char* in = const_cast<char*>(kAscii);
-  size_t inLeft = std::strlen(kAscii);
-  char buffer[512];
+// Converts the whole of text with cd into buffer, flushing any state the set
+// has (a byte-order mark, a shift), and leaves cd in its initial state. True
+// when every character went to one the set has: some iconv (musl's) put a
+// '*' for a letter the set lacks and count it as inexact instead of failing,
+// and glibc's does the same for a set named with //TRANSLIT, so iconv's count
+// of inexact conversions must be 0.
+bool convertWhole(iconv_t cd, const char* text, char (&buffer)[512], size_t* length) {
+  char* in = const_cast<char*>(text);
+  size_t inLeft = std::strlen(text);
   char* out = buffer;
   size_t outLeft = sizeof buffer;
-  const bool converted = iconv(cd, &in, &inLeft, &out, &outLeft) == 0 && inLeft == 0;
-  // A set with a state (a byte-order mark, a shift) has it flushed here.
+  const bool exact = iconv(cd, &in, &inLeft, &out, &outLeft) == 0 && inLeft == 0;
   const bool flushed = iconv(cd, nullptr, nullptr, &out, &outLeft) == 0;
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  const size_t length = sizeof buffer - outLeft;
-  return converted && flushed && length == std::strlen(kAscii) && std::memcmp(buffer, kAscii, length) == 0;
+  *length = sizeof buffer - outLeft;
+  return exact && flushed;
+}
+
+bool convertsExactly(iconv_t cd, const char* text) {
+  char buffer[512];
+  size_t length = 0;
+  return convertWhole(cd, text, buffer, &length);
+}
+
+bool writesAsciiAsAscii(iconv_t cd) {
+  char buffer[512];
+  size_t length = 0;
+  return convertWhole(cd, kAscii, buffer, &length) && length == std::strlen(kAscii) &&
+         std::memcmp(buffer, kAscii, length) == 0;
 }
 
 // A UTF-8 converter to charset, if iconv knows the set and it suits the texts.
@@ -64,20 +81,6 @@ iconv_t openConverter() {
 }
 
 }  // namespace
-
-// Some iconv (musl's) put a '*' for a letter the set lacks and count it as
-// inexact instead of failing; glibc's does the same for a set named with
-// //TRANSLIT.
-bool convertsExactly(iconv_t cd, const char* text) {
-  char* in = const_cast<char*>(text);
-  size_t inLeft = std::strlen(text);
-  char buffer[512];
-  char* out = buffer;
-  size_t outLeft = sizeof buffer;
-  const bool exact = iconv(cd, &in, &inLeft, &out, &outLeft) == 0 && inLeft == 0;
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  return exact;
-}
 
 iconv_t textConverter() {
   static const iconv_t cd = openConverter();

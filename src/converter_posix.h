@@ -13,6 +13,3 @@ inline const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 // locale does.
 iconv_t textConverter();
 
-// True when cd converts text exactly, each character to one the set has
-// (iconv's count of inexact conversions is 0); leaves cd in its initial state.
-bool convertsExactly(iconv_t cd, const char* text);
