@@ -1,5 +1,4 @@
 // main.cpp: the entry point of itersolve: the locale, the command line, the dialogue.
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -14,13 +13,7 @@ namespace {
 
 // "itersolve: <what><file>: <the system's reason>", and the status.
 int fileError(const char* what, const char* file, int status) {
-  const char* reason = std::strerror(errno);
-  writeErrorText(kTextProgramPrefix);
-  writeErrorText(what);
-  writeErrorBytes(file);
-  writeErrorBytes(": ");
-  writeErrorBytes(reason);
-  writeErrorLine("");
+  writeFileFailure(kTextProgramPrefix, what, file);
   return status;
 }
 

@@ -29,10 +29,9 @@ void checked(Write write) {
   write();
   if (!wasGood || outputGood()) return;
   const char* reason = std::strerror(errno);
-  platformText(Stream::Error, kTextOutputFailed);
-  platformBytes(Stream::Error, reason, std::strlen(reason));
-  platformBytes(Stream::Error, "\n", 1);
-  std::cerr.flush();
+  writeErrorText(kTextOutputFailed);
+  writeErrorBytes(reason);
+  writeErrorLine("");
 }
 
 }  // namespace
@@ -84,4 +83,14 @@ void writeErrorLine(const char* text) {
   platformText(Stream::Error, text);
   platformBytes(Stream::Error, "\n", 1);
   std::cerr.flush();
+}
+
+void writeFileFailure(const char* head, const char* text, const char* file) {
+  const char* reason = std::strerror(errno);
+  if (head) writeErrorText(head);
+  writeErrorText(text);
+  writeErrorBytes(file);
+  writeErrorBytes(": ");
+  writeErrorBytes(reason);
+  writeErrorLine("");
 }

@@ -33,3 +33,6 @@ void writeErrorText(const char* text);
 void writeErrorBytes(const char* bytes);
 // A text, a line end and a flush.
 void writeErrorLine(const char* text);
+// "<head><text><file>: <the system's words for errno>", a line end and a
+// flush; head may be null. errno is read before anything is written.
+void writeFileFailure(const char* head, const char* text, const char* file);

@@ -1,9 +1,6 @@
 // trace.cpp: which rows of the history go out, and the one report of a failed write.
 #include "trace.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include "output.h"
 #include "trace_sink.h"
 
@@ -13,12 +10,7 @@ namespace {
 void fail(Trace* trace) {
   if (trace->failed) return;
   trace->failed = true;
-  const char* reason = std::strerror(errno);
-  writeErrorText(kTextTraceFailed);
-  writeErrorBytes(trace->name ? trace->name : "");
-  writeErrorBytes(": ");
-  writeErrorBytes(reason);
-  writeErrorLine("");
+  writeFileFailure(nullptr, kTextTraceFailed, trace->name ? trace->name : "");
 }
 
 void writeRow(Trace* trace, PassCount pass, const double* X, double change) {
