@@ -1,7 +1,6 @@
 // iteration.cpp: the driver of the passes: stretches of a pass loop, and what happens between them.
 #include "iteration.h"
 
-#include <chrono>
 #include <cstring>
 
 #include "interrupt.h"
@@ -47,9 +46,8 @@ constexpr double kOutOfTheRace = 1.25;
 // code at the first trial, and a CPU's clock may change under a long run.
 constexpr double kTrialGrowth = 16;
 
-double steadySeconds(void*, SimpleLayout) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+// The program's timing reads the steady clock the progress line reads.
+double steadySeconds(void*, SimpleLayout) { return progressClock(); }
 
 // ---- Timing the layouts ----------------------------------------------------
 
@@ -66,9 +64,8 @@ struct Trial {
   PassCount from;             // the passes when it started
 };
 
-void trialStart(Trial* trial, int method, double now, PassCount passes) {
+void trialStart(Trial* trial, double now, PassCount passes) {
   *trial = Trial();
-  if (method != kSimpleIteration) return;  // one Seidel loop
   for (SimpleLayout layout : kLayouts)
     if (layoutRuns(layout)) {
       trial->racing[trial->count] = true;
@@ -171,7 +168,7 @@ IterationResult iterateWith(const Plan& plan, const Matrix A, const Vector B, in
     if (tuning && !trying) {
       const double now = plan.clock(plan.context, layout);
       if (now - began >= nextTrial) {
-        trialStart(&trial, method, now, state.passes);
+        trialStart(&trial, now, state.passes);
         trying = trial.count > 0;
         nextTrial = kNever;  // set again when this trial is over
       }

@@ -52,6 +52,7 @@ struct Plan {
 // The program's plan for a method and size.
 Plan productPlan(int method, int N);
 
-// The passes with a given plan and bound, which may be any double.
+// The passes with a given plan and bound: any double from 0 to +inf, as
+// ((1 - q) * eps) / q is for 0 <= q < 1 and eps > 0.
 IterationResult iterateWith(const Plan& plan, const Matrix A, const Vector B, int N, double bound, int method,
                             Vector X, const Watchers& watchers);
