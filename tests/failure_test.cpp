@@ -24,18 +24,22 @@ std::string inC(const std::string& text) { return fromUtf8(text, "CP1251"); }
 
 const std::string kSystem = "2\n0.001\n0.1 0.4 0.1 0.2\n1 1\n2\n";
 
-// Ignored dispositions are inherited: a program started meanwhile sees EPIPE
-// where its reader has gone, not the signal.
-class SigpipeIgnored {
+// A signal ignored while it lives. Ignored dispositions are inherited: a
+// program started meanwhile starts with it ignored (with SIGPIPE, it sees
+// EPIPE where its reader has gone, not the signal).
+class SignalIgnored {
  public:
-  SigpipeIgnored() {
+  explicit SignalIgnored(int signal) : signal_(signal) {
     struct sigaction ignore = {};
     ignore.sa_handler = SIG_IGN;
-    sigaction(SIGPIPE, &ignore, &saved_);
+    sigaction(signal_, &ignore, &saved_);
   }
-  ~SigpipeIgnored() { sigaction(SIGPIPE, &saved_, nullptr); }
+  ~SignalIgnored() { sigaction(signal_, &saved_, nullptr); }
+  SignalIgnored(const SignalIgnored&) = delete;
+  SignalIgnored& operator=(const SignalIgnored&) = delete;
 
  private:
+  int signal_;
   struct sigaction saved_;
 };
 
@@ -68,7 +72,7 @@ const Sink kSinks[] = {
 };
 
 TEST(OutputFailure, SaidOnStandardErrorWithStatusOne) {
-  SigpipeIgnored ignored;
+  SignalIgnored ignored(SIGPIPE);
   for (const Sink& sink : kSinks) {
     SCOPED_TRACE(sink.about);
     int in = temporaryFile("stdin", kSystem), out = openSink(sink.errorNumber), err = temporaryFile("stderr", "");
@@ -142,7 +146,7 @@ const SignalCase kSignalCases[] = {
 };
 
 TEST(Interrupt, OneRequestGivesOneReportThenTheSignal) {
-  SigpipeIgnored ignored;
+  SignalIgnored ignored(SIGPIPE);
   for (const SignalCase& c : kSignalCases) {
     SCOPED_TRACE(c.about);
     int ends[2] = {-1, -1};
@@ -178,12 +182,13 @@ TEST(Interrupt, OneRequestGivesOneReportThenTheSignal) {
 // nohup, or a shell's background job without job control: a signal ignored
 // when the program starts is left ignored; the others still stop the passes.
 TEST(Interrupt, SignalIgnoredAtStartStaysIgnored) {
-  struct sigaction ignore = {}, saved;
-  ignore.sa_handler = SIG_IGN;
-  sigaction(SIGTERM, &ignore, &saved);  // inherited across exec
   int in = temporaryFile("stdin", kEndlessRun), out = temporaryFile("stdout", ""), err = temporaryFile("stderr", "");
-  Child child(spawnProgram(ITERSOLVE_BINARY, kSettings, in, out, err));
-  sigaction(SIGTERM, &saved, nullptr);
+  int pid = -1;
+  {
+    SignalIgnored ignored(SIGTERM);  // for the program only
+    pid = spawnProgram(ITERSOLVE_BINARY, kSettings, in, out, err);
+  }
+  Child child(pid);
   close(in);
   ASSERT_TRUE(waitUntilCatching(child.pid(), SIGINT));
   kill(child.pid(), SIGTERM);  // discarded as it is sent
