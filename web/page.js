@@ -119,15 +119,28 @@
     reader.resolve(bytes);
   }
 
-  function queue(r, text) {
+  function push(r, text) {
     for (const byte of encoder.encode(text)) r.pending.push(byte);
+  }
+
+  function queue(r, text) {
+    push(r, text);
     deliver(r);
   }
 
   // A line as if typed: shown after the prompt, then handed over.
   function typeLine(r, text) {
     show(text + '\n');
-    for (const byte of encoder.encode(text + '\n')) r.pending.push(byte);
+    push(r, text + '\n');
+  }
+
+  // The field's text and then end, shown and handed over; the field is
+  // emptied for the next answer.
+  function sendField(r, end) {
+    const text = field.value + end;
+    field.value = '';
+    show(text);
+    queue(r, text);
   }
 
   function over(r, status) {
@@ -200,10 +213,7 @@
       if (field.value === '') startRun();
       return;
     }
-    const text = field.value;
-    field.value = '';
-    show(text + '\n');
-    queue(r, text + '\n');
+    sendField(r, '\n');
   });
 
   // A paste is what a file of that text would give: line ends and tabs stay.
@@ -255,10 +265,7 @@
     const r = run;
     if (!r || r.over) return;
     if (field.value !== '') {  // as a terminal: the line so far, without its end
-      const text = field.value;
-      field.value = '';
-      show(text);
-      queue(r, text);
+      sendField(r, '');
       return;
     }
     r.ended = true;
@@ -385,14 +392,15 @@
     const svg = $('chart');
     svg.replaceChildren();
     svg.setAttribute('viewBox', `0 0 ${kWidth} ${kHeight}`);
-    const drawable = (p) => p[1] > 0 && Number.isFinite(p[1]);
+    const positive = (value) => value > 0 && Number.isFinite(value);
+    const drawable = (p) => positive(p[1]);
     let kMax = 1, low = Infinity, high = -Infinity;
     for (const h of histories) {
       for (const p of h.points) {
         kMax = Math.max(kMax, p[0]);
         if (drawable(p)) { low = Math.min(low, Math.log10(p[1])); high = Math.max(high, Math.log10(p[1])); }
       }
-      if (h.bound > 0 && Number.isFinite(h.bound)) {
+      if (positive(h.bound)) {
         low = Math.min(low, Math.log10(h.bound));
         high = Math.max(high, Math.log10(h.bound));
       }
@@ -417,14 +425,13 @@
          'Номер итерации k');
     node('text', { x: 14, y: (kTop + kHeight - kBottom) / 2, 'text-anchor': 'middle',
                    transform: `rotate(-90 14 ${(kTop + kHeight - kBottom) / 2})` }, svg, 'Изменение d (log)');
-    // The bound, and the curves.
+    // The bound of the newest run, and the curves.
     const legend = [];
-    for (const h of histories) {
-      if (h.bound > 0 && Number.isFinite(h.bound) && h === histories[histories.length - 1]) {
-        node('line', { class: 'bound', x1: kLeft, x2: kWidth - kRight, y1: y(Math.log10(h.bound)),
-                       y2: y(Math.log10(h.bound)) }, svg);
-        legend.push(['bound', 'Граница: нужно меньше ' + formatShort(h.bound)]);
-      }
+    const bound = histories[histories.length - 1].bound;
+    if (positive(bound)) {
+      node('line', { class: 'bound', x1: kLeft, x2: kWidth - kRight, y1: y(Math.log10(bound)),
+                     y2: y(Math.log10(bound)) }, svg);
+      legend.push(['bound', 'Граница: нужно меньше ' + formatShort(bound)]);
     }
     for (const h of histories) {
       const shown = h.points.filter(drawable);

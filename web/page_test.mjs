@@ -218,6 +218,9 @@ const kCases = [
     await p.waitForSelector('#chart polyline', 'the chart after the report');
     const points = await p.page.locator('#chart polyline').getAttribute('data-points');
     check(points === '6', 'the chart has a point for each of the 6 passes', points);
+    const legend = await p.page.locator('#chart text').allTextContents();
+    check(legend.some((t) => t.startsWith('Граница: нужно меньше ')) &&
+          await p.page.locator('#chart line.bound').count() === 2, 'the bound\'s line and its legend', legend.join(' | '));
     await p.page.locator('#other-method').click();
     await p.waitFor(/Число итераций: 5[\s\S]*Число итераций: 7/, 'the report by the other method');
     const text = await p.text();
