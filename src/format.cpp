@@ -22,7 +22,10 @@ int formatInteger(PassCount value, NumberText& text) {
   return terminate(std::to_chars(text, text + kNumberCapacity - 1, value).ptr, text);
 }
 
+// A NaN's sign bit is the CPU's (x86 makes 0 * inf a negative NaN, ARM a
+// positive one): every NaN is written "nan", so a report reads the same on each.
 int formatGeneral(double value, int significant, NumberText& text) {
+  if (std::isnan(value)) value = std::fabs(value);
   return terminate(toCharsGeneral(text, text + kNumberCapacity - 1, value, significant), text);
 }
 

@@ -27,6 +27,15 @@ const double kReals[] = {
     9999995, std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
 };
 
+// A NaN's sign is the CPU's, not the system's: each is written alike.
+TEST(FormatReal, NanWithoutTheSignOfTheCpu) {
+  NumberText digits;
+  for (double nan : {std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN()}) {
+    formatReal(nan, digits);
+    EXPECT_STREQ(digits, "nan");
+  }
+}
+
 TEST(FormatReal, AsTheStreamWritesIt) {
   NumberText digits;
   for (double value : kReals) {
