@@ -1,10 +1,13 @@
 # packaging.cmake: cmake --install and cpack. The install puts bin/itersolve
-# and its manual page under the prefix, with the copyright and the changelog
-# in the documentation folder; cpack makes a .deb of them that lintian
-# passes (a zip with the exe, the README and the licence on Windows).
+# and its manual pages, English and Russian, under the prefix, with the
+# copyright, the changelog and the Russian guide in the documentation folder;
+# cpack makes a .deb of them that lintian passes. On Windows it is a zip for
+# a student: the exe, the guide and the licence as text files that Notepad
+# opens.
 include(GNUInstallDirs)
 configure_file(${PROJECT_SOURCE_DIR}/man/itersolve.1.in itersolve.1 @ONLY)
-# On Windows the exe sits at the top of the zip, beside the README.
+configure_file(${PROJECT_SOURCE_DIR}/man/itersolve.ru.1.in itersolve.ru.1 @ONLY)
+# On Windows the exe sits at the top of the zip, beside the guide.
 if(WIN32)
   install(TARGETS itersolve RUNTIME DESTINATION .)
 else()
@@ -15,7 +18,25 @@ set(ITERSOLVE_MAINTAINER "itersolve developers <itersolve@example.org>" CACHE ST
     "Maintainer of the .deb, as \"Name <address>\": a packager puts their own")
 
 if(WIN32)
-  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+  # Text as Notepad reads it on every Windows: CRLF line ends, and the
+  # guide's UTF-8 marked by a byte-order mark (without one, older Notepads
+  # take it for the ANSI code page). The guide's name sorts first and says
+  # what to do; zip records it in UTF-8 with the flag that says so, which
+  # Explorer and 7-Zip read.
+  set(texts)
+  foreach(text "docs/guide-ru.md|ПРОЧТИ.txt|ON" "LICENSE|LICENSE.txt|OFF")
+    string(REPLACE "|" ";" text "${text}")
+    list(GET text 0 source)
+    list(GET text 1 name)
+    list(GET text 2 mark)
+    add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/${name}
+      COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/${source} -DOUTPUT=${PROJECT_BINARY_DIR}/${name}
+              -DBOM=${mark} -P ${PROJECT_SOURCE_DIR}/cmake/windows_text.cmake
+      DEPENDS ${PROJECT_SOURCE_DIR}/${source} ${PROJECT_SOURCE_DIR}/cmake/windows_text.cmake VERBATIM)
+    list(APPEND texts ${PROJECT_BINARY_DIR}/${name})
+  endforeach()
+  add_custom_target(windows_texts ALL DEPENDS ${texts})
+  install(FILES ${texts} DESTINATION .)
   set(CPACK_GENERATOR ZIP)
 else()
   # The copyright file in Debian's machine-readable format, from LICENSE: its
@@ -44,19 +65,26 @@ else()
     VERBATIM)
   # Compressed as Debian wants them: at the highest level, with no name or
   # time stamp inside, so the package is the same bytes at every build.
+  # Each as build/NAME.gz; the guide is over the 4 kB above which Debian
+  # compresses a document too.
   find_program(GZIP gzip REQUIRED)
   set(compressed)
-  foreach(document changelog itersolve.1)
-    set(document ${PROJECT_BINARY_DIR}/${document})
-    add_custom_command(OUTPUT ${document}.gz
-      COMMAND ${GZIP} -9n -c ${document} > ${document}.gz
+  foreach(document ${PROJECT_BINARY_DIR}/changelog ${PROJECT_BINARY_DIR}/itersolve.1
+                   ${PROJECT_BINARY_DIR}/itersolve.ru.1 ${PROJECT_SOURCE_DIR}/docs/guide-ru.md)
+    get_filename_component(name ${document} NAME)
+    set(output ${PROJECT_BINARY_DIR}/${name}.gz)
+    add_custom_command(OUTPUT ${output}
+      COMMAND ${GZIP} -9n -c ${document} > ${output}
       DEPENDS ${document} VERBATIM)
-    list(APPEND compressed ${document}.gz)
+    list(APPEND compressed ${output})
   endforeach()
   add_custom_target(compressed_documents ALL DEPENDS ${compressed})
 
   install(FILES ${PROJECT_BINARY_DIR}/itersolve.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${PROJECT_BINARY_DIR}/itersolve.ru.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/ru/man1
+          RENAME itersolve.1.gz)
   install(FILES ${PROJECT_BINARY_DIR}/copyright ${PROJECT_BINARY_DIR}/changelog.gz
+                ${PROJECT_BINARY_DIR}/guide-ru.md.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
   set(CPACK_GENERATOR DEB)
 endif()

@@ -4,7 +4,7 @@
 # itersolve_page is the same program for the browser: its standard streams
 # are the terminal widget's (web/terminal_library.js), a read waits for the
 # user's line and the passes give the page its turn (Asyncify), and
-# build/web/site is the folder to publish.
+# build/web/site is the folder to publish, with the students' guide.
 
 # The Node.js of a program: synchronous start (emscripten 3.1's asynchronous
 # one fetches the .wasm by a path Node's fetch refuses), its exit status.
@@ -37,17 +37,29 @@ endfunction()
 itersolve_page(itersolve_page page)
 itersolve_page(itersolve_page_single page-single -sSINGLE_FILE=1)
 
-# The site: the page, its style and script, and the program, to copy to any
-# static web server.
+# The students' guide, which the page links to: a page of the site, and a
+# section of the one-file page (tools/install-deps web installs cmark-gfm).
+find_program(CMARK_GFM cmark-gfm REQUIRED)
+set(ITERSOLVE_GUIDE ${PROJECT_BINARY_DIR}/guide-ru.html)
+set(ITERSOLVE_GUIDE_SECTION ${PROJECT_BINARY_DIR}/guide-ru.section.html)
+add_custom_command(OUTPUT ${ITERSOLVE_GUIDE} ${ITERSOLVE_GUIDE_SECTION}
+  COMMAND ${CMAKE_COMMAND} -DCMARK=${CMARK_GFM} -DGUIDE=${PROJECT_SOURCE_DIR}/docs/guide-ru.md
+          -DPAGE=${ITERSOLVE_GUIDE} -DSECTION=${ITERSOLVE_GUIDE_SECTION}
+          -P ${PROJECT_SOURCE_DIR}/cmake/guide_page.cmake
+  DEPENDS ${PROJECT_SOURCE_DIR}/docs/guide-ru.md ${PROJECT_SOURCE_DIR}/cmake/guide_page.cmake
+  COMMENT "The guide's HTML")
+
+# The site: the page, its style and script, the program and the guide, to
+# copy to any static web server.
 set(ITERSOLVE_SITE ${PROJECT_BINARY_DIR}/site)
 set(page_files ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/page.js
     ${PROJECT_SOURCE_DIR}/web/page.css)
 add_custom_target(site ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${ITERSOLVE_SITE}
-  COMMAND ${CMAKE_COMMAND} -E copy ${page_files} ${ITERSOLVE_SITE}
+  COMMAND ${CMAKE_COMMAND} -E copy ${page_files} ${ITERSOLVE_GUIDE} ${ITERSOLVE_SITE}
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_BINARY_DIR}/page/itersolve.js
           ${PROJECT_BINARY_DIR}/page/itersolve.wasm ${ITERSOLVE_SITE}
-  DEPENDS itersolve_page ${page_files}
+  DEPENDS itersolve_page ${page_files} ${ITERSOLVE_GUIDE}
   COMMENT "The site in ${ITERSOLVE_SITE}")
 
 # The same page in one file, with its style, its script and the program
@@ -56,8 +68,10 @@ set(ITERSOLVE_ONE_FILE ${PROJECT_BINARY_DIR}/itersolve.html)
 add_custom_command(OUTPUT ${ITERSOLVE_ONE_FILE}
   COMMAND ${CMAKE_COMMAND} -DPAGE=${PROJECT_SOURCE_DIR}/web/index.html -DSTYLE=${PROJECT_SOURCE_DIR}/web/page.css
           -DSCRIPT=${PROJECT_SOURCE_DIR}/web/page.js -DPROGRAM=${PROJECT_BINARY_DIR}/page-single/itersolve.js
+          -DGUIDE=${ITERSOLVE_GUIDE_SECTION}
           -DOUTPUT=${ITERSOLVE_ONE_FILE} -P ${PROJECT_SOURCE_DIR}/cmake/one_file_page.cmake
-  DEPENDS itersolve_page_single ${page_files} ${PROJECT_SOURCE_DIR}/cmake/one_file_page.cmake
+  DEPENDS itersolve_page_single ${page_files} ${ITERSOLVE_GUIDE_SECTION}
+          ${PROJECT_SOURCE_DIR}/cmake/one_file_page.cmake
   COMMENT "The one-file page ${ITERSOLVE_ONE_FILE}")
 add_custom_target(one_file_page ALL DEPENDS ${ITERSOLVE_ONE_FILE})
 

@@ -1,0 +1,47 @@
+#!/bin/sh
+# docs_sessions_test.sh SOURCE_DIR: the sessions and histories that the
+# README and the guide show are the program's own bytes. A session (a fenced
+# block from the first prompt on, the README's example among them) must be
+# the screen of one of the transcripts in tests/golden, its typed answers
+# without their «»; a history (a block from its header "k,x1") must be one of
+# tests/golden/traces. The transcript runners hold those to the binary.
+set -eu
+source=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir "$work/screens" "$work/blocks"
+for transcript in "$source"/tests/golden/*.txt; do
+  grep -av '^#' "$transcript" | sed 's/«//g; s/»//g' >"$work/screens/$(basename "$transcript")"
+done
+
+# Every block whose first line starts so, one file each, as DOC.N.
+blocks() {  # blocks DOC PREFIX
+  awk -v prefix="$2" -v out="$work/blocks/$(basename "$1")" '
+    /^ *```/ { if (fence) { fence = 0; if (keep) close(file) } else { fence = 1; first = 1; keep = 0 } next }
+    fence && first { first = 0; if (index($0, prefix) == 1) { keep = 1; file = out "." ++n } }
+    fence && keep { print > file }' "$1"
+}
+failed=0
+check() {  # check DOC PREFIX FOLDER WHAT: each block of DOC is a file of FOLDER
+  rm -f "$work"/blocks/*
+  blocks "$1" "$2"
+  found=0
+  for block in "$work"/blocks/*; do
+    [ -f "$block" ] || continue
+    found=$((found + 1))
+    match=""
+    for file in "$3"/*; do
+      if cmp -s "$block" "$file"; then match=$file; break; fi
+    done
+    if [ -z "$match" ]; then
+      echo "$(basename "$1"): $4 $found is not the program's:"
+      cat "$block"
+      failed=1
+    fi
+  done
+  [ "$found" -gt 0 ] || { echo "$(basename "$1") shows no $4"; failed=1; }
+}
+check "$source/README.md" "Введите размер квадратной матрицы:" "$work/screens" session
+check "$source/docs/guide-ru.md" "Введите размер квадратной матрицы:" "$work/screens" session
+check "$source/docs/guide-ru.md" "k,x1" "$source/tests/golden/traces" history
+exit "$failed"
