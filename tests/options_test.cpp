@@ -105,11 +105,12 @@ struct TraceCase {
   const char* history;
 };
 
-// One system a method; each row's X, d and bound in the fewest digits that
-// read back to the same doubles.
+// One system a method, and one that overflows; each row's X, d and bound in
+// the fewest digits that read back to the same doubles, or inf and nan.
 const TraceCase kTraceCases[] = {
     {"two_by_two_simple.txt", "traces/two_by_two_simple.csv"},
     {"two_by_two_seidel.txt", "traces/two_by_two_seidel.csv"},
+    {"overflow_in_the_passes.txt", "traces/overflow_in_the_passes.csv"},
 };
 
 TEST(History, WrittenToAFileOrStandardError) {
@@ -122,7 +123,7 @@ TEST(History, WrittenToAFileOrStandardError) {
       std::filesystem::remove(trace);
       const ProgramRun result = run(option, transcript.input);
       EXPECT_EQ(result.output, inC(transcript.output)) << option;
-      EXPECT_EQ(result.status, 0);
+      EXPECT_EQ(result.status, transcript.status);
       EXPECT_EQ(readFile(trace), golden(c.history)) << option;
     }
     const ProgramRun onError = run("-t -", transcript.input);
