@@ -101,7 +101,7 @@ const std::string kMenu = std::string(kTextChooseMethod) + "\n\n" + kTextMethodM
 // exit status disagree; null when all holds.
 const char* strayed(const std::string& out, const std::string& err, int status, int N) {
   Cursor c = {out, 0};
-  const std::string ended = std::string(kTextInputEnded) + "\n";
+  const std::string ended = std::string(kTextProgramPrefix) + kTextInputEnded + "\n";
 #define ITEM(prompt)                                                              \
   switch (item(&c, prompt)) {                                                     \
     case Item::Strayed: return "a prompt is missing";                            \

@@ -155,6 +155,6 @@ bool readMethod(int* method) {
 int reportInputEnded() {
   if (outputFailed()) return 1;
   newline();
-  writeErrorLine(kTextInputEnded);
+  writeMessage({.text = kTextInputEnded});
   return 1;
 }

@@ -11,9 +11,10 @@
 
 namespace {
 
-// "itersolve: <what><file>: <the system's reason>", and the status.
-int fileError(const char* what, const char* file, int status) {
-  writeFileFailure(kTextProgramPrefix, what, file);
+// "itersolve: <text><file>: <the system's reason>", and the status.
+int fileError(const char* text, const char* file, int status) {
+  const SystemError reason = lastSystemError();
+  writeMessage({.text = text, .subject = file, .reason = &reason});
   return status;
 }
 

@@ -1,4 +1,4 @@
-// options.cpp: reading the command line with getopt_long, in GNU style.
+// options.cpp: reading the command line with getopt_long, in GNU style, and its texts.
 #include "options.h"
 
 #include <getopt.h>
@@ -9,6 +9,32 @@
 
 namespace {
 
+// --help and --version on standard output, the rest on standard error. Only
+// Cyrillic and ASCII, which every terminal's set holds.
+constexpr const char* kTextUsage =
+    "Использование: itersolve [ПАРАМЕТР]... [ФАЙЛ]\n"
+    "Решает систему X = AX + B из не более чем 10 уравнений методом простой\n"
+    "итерации или методом Зейделя. Ответы на вопросы диалога (размер, точность,\n"
+    "элементы A, свободные члены, номер метода) читаются из ФАЙЛА, а без него\n"
+    "или при ФАЙЛЕ \"-\" - со стандартного ввода.\n"
+    "\n"
+    "  -t, --trace=ФАЙЛ  записать историю итераций в ФАЙЛ, в формате CSV:\n"
+    "                    k,x1,...,xN,d,bound (\"-\" - в стандартный поток ошибок)\n"
+    "  -h, --help        показать эту справку и выйти\n"
+    "      --version     показать версию и выйти\n"
+    "\n"
+    "Код завершения: 0 - точность достигнута или условие сходимости\n"
+    "не выполняется; 1 - отчёта нет (ввод прерван, ошибка вывода) или не\n"
+    "записана история; 2 - точность не достигнута (итерации зациклились или\n"
+    "переполнились); 64 - неверные параметры; 66 - ФАЙЛ не открывается;\n"
+    "73 - файл истории не создаётся.";
+constexpr const char* kTextLicence = "Лицензия MIT <https://opensource.org/licenses/MIT>.";
+constexpr const char* kTextUnknownOption = "неизвестный параметр: ";          // then the option
+constexpr const char* kTextMissingArgument = "параметру нужно значение: ";     // then the option
+constexpr const char* kTextNoValueAllowed = "параметр не принимает значения: ";  // then the option
+constexpr const char* kTextExtraArgument = "лишний аргумент: ";               // then the argument
+constexpr const char* kTextSeeHelp = "Справка: itersolve --help";
+
 const option kLongOptions[] = {
     {"trace", required_argument, nullptr, 't'},
     {"help", no_argument, nullptr, 'h'},
@@ -18,11 +44,7 @@ const option kLongOptions[] = {
 
 // "itersolve: <what><argument>", then the pointer to --help.
 int usageError(const char* what, const char* argument) {
-  writeErrorText(kTextProgramPrefix);
-  writeErrorText(what);
-  writeErrorBytes(argument);
-  writeErrorLine("");
-  writeErrorLine(kTextSeeHelp);
+  writeMessage({.text = what, .subject = argument, .then = kTextSeeHelp});
   return kStatusUsage;
 }
 

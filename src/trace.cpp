@@ -10,7 +10,8 @@ namespace {
 void fail(Trace* trace) {
   if (trace->failed) return;
   trace->failed = true;
-  writeFileFailure(nullptr, kTextTraceFailed, trace->name ? trace->name : "");
+  const SystemError reason = lastSystemError();
+  writeMessage({.text = kTextTraceFailed, .subject = trace->name ? trace->name : "", .reason = &reason});
 }
 
 void writeRow(Trace* trace, PassCount pass, const double* X, double change) {

@@ -139,7 +139,7 @@ TEST(History, ThatCannotBeWrittenIsSaidAndTheReportStillPrinted) {
   const ProgramRun full = run("--trace=/dev/full", transcript.input);
   EXPECT_EQ(full.status, 1);
   EXPECT_EQ(full.output, inC(transcript.output));
-  EXPECT_EQ(full.error, inC("Ошибка записи истории: /dev/full: ") + std::strerror(ENOSPC) + "\n");
+  EXPECT_EQ(full.error, inC("itersolve: ошибка записи истории: /dev/full: ") + std::strerror(ENOSPC) + "\n");
 
   Folder folder;
   const ProgramRun uncreatable = run("-t " + folder.at("none/h.csv"), transcript.input);

@@ -168,7 +168,7 @@ TEST(WindowsInput, ControlZEndsInput) {
   const Target target = programUnderTest(ITERSOLVE_BINARY);
   const ProgramRun run = runTarget(target, "1 0.1\x1a 0.5 1 1\r\n", {"LC_ALL=C"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.error, expectedText(target, "Ввод данных прерван.\n", "CP1251"));
+  EXPECT_EQ(run.error, expectedText(target, "itersolve: ввод данных прерван\n", "CP1251"));
   const std::string end = expectedText(target, "A[0][0] = \n", "CP1251");
   ASSERT_GE(run.output.size(), end.size());
   EXPECT_EQ(run.output.substr(run.output.size() - end.size()), end);
