@@ -35,12 +35,23 @@ constexpr const char* kTextNoValueAllowed = "параметр не приним�
 constexpr const char* kTextExtraArgument = "лишний аргумент: ";               // then the argument
 constexpr const char* kTextSeeHelp = "Справка: itersolve --help";
 
+// A long option without a letter of its own has a value above every
+// letter's, so that an unknown letter is never taken for it.
+constexpr int kVersion = 256;
+
 const option kLongOptions[] = {
     {"trace", required_argument, nullptr, 't'},
     {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},
+    {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
 };
+
+// True when value is a long option's own.
+bool isLongOption(int value) {
+  for (const option& o : kLongOptions)
+    if (o.name != nullptr && o.val == value) return true;
+  return false;
+}
 
 // "itersolve: <what><argument>", then the pointer to --help.
 int usageError(const char* what, const char* argument) {
@@ -58,18 +69,33 @@ int showText(const char* first, const char* second) {
   return outputFailed() ? 1 : 0;
 }
 
+// "/?", the way Windows programs are asked for their help, anywhere before "--".
+bool asksWindowsHelp(int argc, char** argv) {
+#if defined(_WIN32)
+  for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; i++)
+    if (std::strcmp(argv[i], "/?") == 0) return true;
+#else
+  (void)argc;
+  (void)argv;
+#endif
+  return false;
+}
+
 }  // namespace
 
 int readOptions(int argc, char** argv, Options* options) {
   *options = Options();
+  if (asksWindowsHelp(argc, argv)) return showText(kTextUsage, nullptr);
   opterr = 0;  // the messages are ours, in Russian
   // ':' first: a missing value comes back as ':', not as '?'.
   for (int c; (c = getopt_long(argc, argv, ":t:h", kLongOptions, nullptr)) != -1;) {
+    // A long option, and a letter that ends its word, move optind past the
+    // word; a letter inside a word like -qx does not.
     const char* given = argv[optind - 1];
     switch (c) {
       case 't': options->trace = optarg; break;
       case 'h': return showText(kTextUsage, nullptr);
-      case 'V': return showText("itersolve " ITERSOLVE_VERSION, kTextLicence);
+      case kVersion: return showText("itersolve " ITERSOLVE_VERSION, kTextLicence);
       case ':':
         // BSD's getopt_long (MinGW's, macOS's) says ':' for a value given
         // to an option that takes none, too.
@@ -77,12 +103,18 @@ int readOptions(int argc, char** argv, Options* options) {
           return usageError(kTextNoValueAllowed, given);
         return usageError(kTextMissingArgument, given);
       default: {
-        // A long option that takes no value was given one (--version=3);
-        // an unknown short option is one letter of a word like -xv.
-        const bool longOption = std::strncmp(given, "--", 2) == 0;
-        if (longOption && optopt != 0) return usageError(kTextNoValueAllowed, given);
+        // optopt is 0 for an unknown long option, the option's own value for
+        // a long one given a value it does not take (--version=3), and
+        // otherwise the unknown letter, named alone whatever word holds it.
+        if (optopt == 0) return usageError(kTextUnknownOption, given);
+        if (isLongOption(optopt)) return usageError(kTextNoValueAllowed, given);
         const char letter[] = {'-', static_cast<char>(optopt), '\0'};
-        return usageError(kTextUnknownOption, longOption ? given : letter);
+        // A byte of a letter outside ASCII (-т typed for -t) is named with
+        // its word, which is still optind's: more of the letter follows.
+        const bool ascii = (optopt & 0x80) == 0;
+        if (!ascii && optind < argc && std::strchr(argv[optind], static_cast<char>(optopt)) != nullptr)
+          return usageError(kTextUnknownOption, argv[optind]);
+        return usageError(kTextUnknownOption, letter);
       }
     }
   }

@@ -15,9 +15,10 @@ struct Options {
   const char* trace;  // --trace's file, "-" for standard error; null for none
 };
 
-// Reads the command line into options. Writes --help's or --version's text,
-// or the message of a usage error, and returns the status to end with; or
-// returns kRunGoesOn. With no arguments at all, nothing changes.
+// Reads the command line into options. Writes --help's (on Windows /?'s too)
+// or --version's text, or the message of a usage error, and returns the
+// status to end with: 1 when the text could not be written. Or returns
+// kRunGoesOn. With no arguments at all, nothing changes.
 int readOptions(int argc, char** argv, Options* options);
 
 // Makes path standard input, as "< path" would; false, with errno, when it
