@@ -134,6 +134,14 @@ bool acceptReal(const char* word, double* value) { return parseReal(word, value)
 
 bool acceptMethod(const char* word, int* method) { return parseInteger(word, method); }
 
+bool withPointForComma(const char* word, char (&fixed)[kWordCapacity]) {
+  const char* comma = std::strchr(word, ',');
+  if (comma == nullptr || std::strchr(comma + 1, ',') != nullptr) return false;
+  std::strcpy(fixed, word);  // a word is at most kWordCapacity - 1 bytes
+  fixed[comma - word] = '.';
+  return true;
+}
+
 // ---- Method menu and end of input ------------------------------------------
 
 namespace {

@@ -35,10 +35,16 @@ bool acceptReal(const char* word, double* value);
 // Any integer: the solver asks again for codes other than 1 and 2.
 bool acceptMethod(const char* word, int* method);
 
+// word with a point for its one comma (0,45 as 0.45) into fixed; false when
+// word has no comma, or more than one.
+bool withPointForComma(const char* word, char (&fixed)[kWordCapacity]);
+
 // Shows the prompt and reads words until one is accepted, answering each
 // refused word with the wrong-value line and the same prompt; false at end of
-// input or once output has failed. The prompt gets the item's indices; the
-// first item of the run passes inputStart.
+// input or once output has failed. A refused word that the item would take
+// with a point for its comma also gets a line on standard error, which says
+// that the point separates the decimals. The prompt gets the item's indices;
+// the first item of the run passes inputStart.
 template <typename T>
 bool readItem(void (*prompt)(int, int), int i, int j, bool (*accept)(const char*, T*), T* value,
               bool inputStart = false) {
@@ -50,6 +56,10 @@ bool readItem(void (*prompt)(int, int), int i, int j, bool (*accept)(const char*
     inputStart = false;
     writeText(kTextWrongValue);
     newline();
+    char fixed[kWordCapacity];
+    T taken{};
+    if (withPointForComma(word, fixed) && accept(fixed, &taken))
+      writeMessage({.text = kTextDecimalPoint, .subject = fixed});
   }
 }
 

@@ -74,6 +74,7 @@ inline constexpr const char* kTextProgramPrefix = "itersolve: ";
 inline constexpr const char* kTextInputEnded = "ввод данных прерван";
 inline constexpr const char* kTextOutputFailed = "ошибка вывода";                // then the reason
 inline constexpr const char* kTextTraceFailed = "ошибка записи истории: ";       // then the file and the reason
+inline constexpr const char* kTextDecimalPoint = "дробная часть отделяется точкой: ";  // then the word with it
 inline constexpr const char* kTextCannotOpen = "не удаётся открыть ";     // then the file and the reason
 inline constexpr const char* kTextCannotCreate = "не удаётся создать ";   // then the file and the reason
 
