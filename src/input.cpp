@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 
@@ -48,6 +49,7 @@ bool readWord(char (&word)[kWordCapacity], bool inputStart) {
     else word[length++] = Traits::to_char_type(c);
     c = in->sbumpc();
   }
+  if (c == Traits::eof() && std::ferror(stdin)) return false;  // a read error cut the word
   if (refused) length = 0;  // the empty word is refused by every item
   word[length] = '\0';
   if (inputStart && std::strncmp(word, kByteOrderMark, kByteOrderMarkLength) == 0) {
@@ -160,8 +162,12 @@ bool readMethod(int* method) {
   return !outputFailed();
 }
 
+// The C library's stream keeps the error of a failed read; std::cin reads
+// through it.
+bool inputFailed() { return !outputFailed() && std::ferror(stdin) != 0; }
+
 int reportInputEnded() {
-  if (outputFailed()) return 1;
+  if (outputFailed() || inputFailed()) return 1;
   newline();
   writeMessage({.text = kTextInputEnded});
   return 1;

@@ -72,11 +72,15 @@ inline constexpr const char* kTextPressAnyKey = "Нажмите любую кл�
 // write theirs, and a name or the system's reason may follow it.
 inline constexpr const char* kTextProgramPrefix = "itersolve: ";
 inline constexpr const char* kTextInputEnded = "ввод данных прерван";
+inline constexpr const char* kTextInputFailed = "ошибка чтения ввода";           // then the reason
 inline constexpr const char* kTextOutputFailed = "ошибка вывода";                // then the reason
 inline constexpr const char* kTextTraceFailed = "ошибка записи истории: ";       // then the file and the reason
 inline constexpr const char* kTextDecimalPoint = "дробная часть отделяется точкой: ";  // then the word with it
 inline constexpr const char* kTextCannotOpen = "не удаётся открыть ";     // then the file and the reason
+inline constexpr const char* kTextCannotRead = "не удаётся прочитать ";   // then the file and the reason
 inline constexpr const char* kTextCannotCreate = "не удаётся создать ";   // then the file and the reason
+inline constexpr const char* kTextSameAsAnswers = "файл истории совпадает с файлом ответов: ";  // then the file
+inline constexpr const char* kTextSameAsReport = "файл истории совпадает со стандартным выводом: ";  // then the file
 
 // The progress line, on a terminal's standard error.
 inline constexpr const char* kTextProgressPasses = "Итерации: ";

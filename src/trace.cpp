@@ -22,7 +22,7 @@ void writeRow(Trace* trace, PassCount pass, const double* X, double change) {
 
 }  // namespace
 
-bool traceOpen(Trace* trace, const char* path) {
+TraceOpening traceOpen(Trace* trace, const char* path) {
   *trace = Trace();
   trace->name = path;
   return sinkOpen(trace, path);

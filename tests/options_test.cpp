@@ -1,17 +1,24 @@
 // options_test.cpp: the command line's files, as a script meets them with the
 // real binary: answers read from a file, the history written to one (or to
-// standard error), and each of them failing. (--help, --version and the
-// usage errors are transcripts, under every character set.)
+// standard error), each of them failing, and no file ever lost or destroyed.
+// (--help, --version and the usage errors are transcripts, under every
+// character set.)
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "run_program.h"
@@ -56,6 +63,7 @@ class Folder {
     return path;
   }
   std::string at(const std::string& name) const { return path_ + "/" + name; }
+  const std::string& path() const { return path_; }
 
  private:
   std::string path_;
@@ -87,15 +95,6 @@ TEST(AnswersFile, ReadAsStandardInputWouldBe) {
     EXPECT_EQ(result.status, 0) << args;
     EXPECT_EQ(result.error, "") << args;
   }
-}
-
-TEST(AnswersFile, ThatCannotBeOpenedIsNamedWithTheReason) {
-  Folder folder;
-  const std::string path = folder.at("absent.txt");
-  const ProgramRun result = run(path);
-  EXPECT_EQ(result.status, 66);
-  EXPECT_EQ(result.output, "");
-  EXPECT_EQ(result.error, inC("itersolve: не удаётся открыть ") + path + ": " + std::strerror(ENOENT) + "\n");
 }
 
 // ---- The history -----------------------------------------------------------
@@ -132,21 +131,253 @@ TEST(History, WrittenToAFileOrStandardError) {
   }
 }
 
-// A history that cannot be written is said like a report that cannot be,
-// with status 1; the report is still printed.
-TEST(History, ThatCannotBeWrittenIsSaidAndTheReportStillPrinted) {
-  const Transcript transcript = transcriptOf("two_by_two_seidel.txt");
-  const ProgramRun full = run("--trace=/dev/full", transcript.input);
-  EXPECT_EQ(full.status, 1);
-  EXPECT_EQ(full.output, inC(transcript.output));
-  EXPECT_EQ(full.error, inC("itersolve: ошибка записи истории: /dev/full: ") + std::strerror(ENOSPC) + "\n");
+// ---- The files: one table --------------------------------------------------
+// Every case starts in a folder of its own holding the same files, runs the
+// real binary, and is judged by its status, its standard error and the bytes
+// of every file in the folder afterwards: no file is lost, and none but the
+// history's changes.
 
-  Folder folder;
-  const ProgramRun uncreatable = run("-t " + folder.at("none/h.csv"), transcript.input);
-  EXPECT_EQ(uncreatable.status, 73);
-  EXPECT_EQ(uncreatable.output, "");
-  EXPECT_EQ(uncreatable.error,
-            inC("itersolve: не удаётся создать ") + folder.at("none/h.csv") + ": " + std::strerror(ENOENT) + "\n");
+// An earlier run's history, which a run without passes must leave.
+const char* const kOldHistory = "k,x1,d,bound\n1,0.5,0.5,1\n";
+// Longer than the history that replaces it: a file not emptied first would
+// keep its tail.
+const std::string kLongFile(1000, '#');
+
+// What the folder holds at the start; link.txt and hard.txt name s.txt,
+// the answers, and d is a directory.
+std::map<std::string, std::string> startingFiles(const std::string& answers) {
+  return {{"s.txt", answers}, {"link.txt", answers}, {"hard.txt", answers}, {"old.csv", kOldHistory},
+          {"long.csv", kLongFile}};
+}
+
+void makeStartingFolder(const Folder& folder, const std::string& answers) {
+  folder.file("s.txt", answers);
+  folder.file("old.csv", kOldHistory);
+  folder.file("long.csv", kLongFile);
+  std::filesystem::create_symlink("s.txt", folder.at("link.txt"));
+  std::filesystem::create_hard_link(folder.at("s.txt"), folder.at("hard.txt"));
+  std::filesystem::create_directory(folder.at("d"));
+}
+
+// Every regular file of the folder, its bytes; a link as the bytes it reaches.
+std::map<std::string, std::string> filesOf(const Folder& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
+    if (!entry.is_directory())
+      files[entry.path().lexically_relative(folder.path()).string()] = readFile(entry.path().string());
+  return files;
+}
+
+enum class In {
+  System,       // the two-by-two Seidel system, which makes passes
+  Refused,      // a system that fails the convergence test: no pass
+  Ending,       // input that ends at the second prompt: no pass
+  AnswersFile,  // s.txt itself
+  Directory,    // d
+  Waiting,      // a pipe nobody writes: the program waits at the first prompt
+};
+
+enum class Way {
+  Run,
+  Twice,              // a second run onto the same files
+  SignalAtPrompt,     // SIGTERM while it waits for the first answer
+  HistoryReaderGone,  // -t /dev/fd/# : a pipe whose reader goes before the passes
+  ErrorReaderGone,    // standard error a pipe whose reader has gone (with -t -)
+  ReportIntoFolder,   // standard output appends to out.txt
+};
+
+// Standard output afterwards: nothing, the whole report, the first prompt
+// (closed by a line end when the run ended there), or anything.
+enum class Shown { Nothing, Report, Prompt, ClosedPrompt, Unchecked };
+
+struct FileCase {
+  const char* about;
+  const char* args;  // "$" is the folder, "#" the pipe of HistoryReaderGone
+  In in;
+  Way way;
+  int status;         // -1: ended by SIGTERM
+  const char* error;  // UTF-8, "$" the folder, "%" the words for reason; null: not seen
+  int reason;
+  Shown shown;
+  const char* empty = nullptr;    // a file made, empty afterwards
+  const char* history = nullptr;  // a file holding the run's history afterwards
+};
+
+const FileCase kFileCases[] = {
+    // Never the same file twice, whatever names reach it; nothing is touched.
+    {"the answers by the same name", "-t $/s.txt $/s.txt", In::System, Way::Run, 64,
+     "itersolve: файл истории совпадает с файлом ответов: $/s.txt", 0, Shown::Nothing},
+    {"the answers by a symbolic link", "-t $/link.txt $/s.txt", In::System, Way::Run, 64,
+     "itersolve: файл истории совпадает с файлом ответов: $/link.txt", 0, Shown::Nothing},
+    {"the answers by a hard link", "-t $/hard.txt $/s.txt", In::System, Way::Run, 64,
+     "itersolve: файл истории совпадает с файлом ответов: $/hard.txt", 0, Shown::Nothing},
+    {"standard input's file", "-t $/s.txt", In::AnswersFile, Way::Run, 64,
+     "itersolve: файл истории совпадает с файлом ответов: $/s.txt", 0, Shown::Nothing},
+    {"standard input by /dev/fd/0", "--trace=/dev/fd/0", In::AnswersFile, Way::Run, 64,
+     "itersolve: файл истории совпадает с файлом ответов: /dev/fd/0", 0, Shown::Nothing},
+    {"standard output's file", "-t $/out.txt", In::System, Way::ReportIntoFolder, 64,
+     "itersolve: файл истории совпадает со стандартным выводом: $/out.txt", 0, Shown::Unchecked, "out.txt"},
+    // A device is read and written at once without harm.
+    {"the null device as both", "-t /dev/null /dev/null", In::System, Way::Run, 1,
+     "itersolve: ввод данных прерван", 0, Shown::ClosedPrompt},
+    // The history replaces a file only when there is a history.
+    {"a run without passes: a refused system", "-t $/old.csv", In::Refused, Way::Run, 0, "", 0, Shown::Unchecked},
+    {"a run without passes: input that ends", "-t $/old.csv", In::Ending, Way::Run, 1,
+     "itersolve: ввод данных прерван", 0, Shown::Unchecked},
+    {"a run without passes: a signal at a prompt", "-t $/old.csv", In::Waiting, Way::SignalAtPrompt, -1, "", 0,
+     Shown::Prompt},
+    {"a history that did not exist, made empty by a run without passes", "-t $/new.csv", In::Ending, Way::Run, 1,
+     "itersolve: ввод данных прерван", 0, Shown::Unchecked, "new.csv"},
+    {"a longer file replaced by the history", "-t $/long.csv", In::System, Way::Run, 0, "", 0, Shown::Report,
+     nullptr, "long.csv"},
+    {"a second run onto the same history", "-t $/long.csv", In::System, Way::Twice, 0, "", 0, Shown::Report,
+     nullptr, "long.csv"},
+    // A history that cannot be written never takes the report with it.
+    {"a history whose reader has gone", "-t /dev/fd/#", In::System, Way::HistoryReaderGone, 1,
+     "itersolve: ошибка записи истории: /dev/fd/#: %", EPIPE, Shown::Report},
+    {"a history on a standard error whose reader has gone", "-t -", In::System, Way::ErrorReaderGone, 1, nullptr, 0,
+     Shown::Report},
+    {"a history on a full disk", "--trace=/dev/full", In::System, Way::Run, 1,
+     "itersolve: ошибка записи истории: /dev/full: %", ENOSPC, Shown::Report},
+    {"a history that cannot be made", "-t $/none/h.csv", In::System, Way::Run, 73,
+     "itersolve: не удаётся создать $/none/h.csv: %", ENOENT, Shown::Nothing},
+    {"a directory as the history", "-t $/d", In::System, Way::Run, 73, "itersolve: не удаётся создать $/d: %",
+     EISDIR, Shown::Nothing},
+    {"an empty name, quoted", "--trace=", In::System, Way::Run, 73, "itersolve: не удаётся создать '': %", ENOENT,
+     Shown::Nothing},
+    // Read errors are errors, not the end of input.
+    {"answers that do not exist", "$/absent.txt", In::System, Way::Run, 66,
+     "itersolve: не удаётся открыть $/absent.txt: %", ENOENT, Shown::Nothing},
+    {"a directory as the answers", "$/d", In::System, Way::Run, 66, "itersolve: не удаётся открыть $/d: %", EISDIR,
+     Shown::Nothing},
+    {"answers that fail to read", "/proc/self/mem", In::System, Way::Run, 66,
+     "itersolve: не удаётся прочитать /proc/self/mem: %", EIO, Shown::ClosedPrompt},
+    {"standard input that fails to read", "", In::Directory, Way::Run, 1, "itersolve: ошибка чтения ввода: %",
+     EISDIR, Shown::ClosedPrompt},
+};
+
+std::string replaced(std::string text, const std::string& folder, const std::string& reason, int pipe) {
+  for (size_t at; (at = text.find('$')) != std::string::npos;) text.replace(at, 1, folder);
+  for (size_t at; (at = text.find('%')) != std::string::npos;) text.replace(at, 1, reason);
+  for (size_t at; (at = text.find('#')) != std::string::npos;) text.replace(at, 1, std::to_string(pipe));
+  return text;
+}
+
+// Both ends of a pipe, each closed when the guard goes unless taken.
+struct Pipe {
+  int ends[2] = {-1, -1};
+  explicit Pipe(int flags = O_CLOEXEC) {
+    if (pipe2(ends, flags) != 0) ends[0] = ends[1] = -1;
+  }
+  ~Pipe() {
+    for (int& end : ends) close(end);
+  }
+  void close(int& end) {
+    if (end >= 0) ::close(end);
+    end = -1;
+  }
+  Pipe(const Pipe&) = delete;
+  Pipe& operator=(const Pipe&) = delete;
+};
+
+// Waits until fd holds bytes: the program has shown its first prompt, and
+// so has opened its files. False after a minute, or once the process has ended.
+bool waitUntilWritten(int fd, int pid) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  for (struct stat status; fstat(fd, &status) == 0 && status.st_size == 0;) {
+    siginfo_t ended = {};
+    if (waitid(P_PID, pid, &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == pid) return false;
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+struct Outcome {
+  int status = -1;
+  int signal = 0;
+  std::string output, error;
+};
+
+// One run of the case in folder; its standard streams as the case says.
+Outcome runCase(const FileCase& c, const Folder& folder, const std::string& system, int* pipeNumber) {
+  const std::map<In, std::string> texts = {
+      {In::System, system}, {In::Refused, "1\n1\n2\n1\n1\n"}, {In::Ending, "2\n0.001\n"}};
+  Pipe waiting, history(0), gone;
+  fcntl(history.ends[0], F_SETFD, FD_CLOEXEC);  // the program holds only the writing end
+  *pipeNumber = history.ends[1];
+  int in = -1;
+  switch (c.in) {
+    case In::AnswersFile: in = open(folder.at("s.txt").c_str(), O_RDONLY); break;
+    case In::Directory: in = open(folder.at("d").c_str(), O_RDONLY); break;
+    case In::Waiting: in = dup(waiting.ends[0]); break;
+    default: in = temporaryFile("stdin", texts.at(c.in)); break;
+  }
+  if (c.way == Way::HistoryReaderGone) {  // the answers come once the reader has gone
+    close(in);
+    in = dup(waiting.ends[0]);
+  }
+  const int out = c.way == Way::ReportIntoFolder
+                      ? open(folder.at("out.txt").c_str(), O_WRONLY | O_APPEND | O_CREAT, 0666)
+                      : temporaryFile("stdout", "");
+  gone.close(gone.ends[0]);
+  const int err = c.way == Way::ErrorReaderGone ? dup(gone.ends[1]) : temporaryFile("stderr", "");
+  Child child(spawnProgram(joined(ITERSOLVE_BINARY, " ", replaced(c.args, folder.path(), "", *pipeNumber)),
+                           kSettings, in, out, err));
+  close(in);
+  history.close(history.ends[1]);
+  waiting.close(waiting.ends[0]);
+  Outcome outcome;
+  if (c.way == Way::SignalAtPrompt || c.way == Way::HistoryReaderGone) {
+    EXPECT_TRUE(waitUntilWritten(out, child.pid()) && waitUntilBlocked(child.pid()));
+    if (c.way == Way::SignalAtPrompt) kill(child.pid(), SIGTERM);
+    history.close(history.ends[0]);  // the reader goes
+    if (c.way == Way::HistoryReaderGone &&
+        write(waiting.ends[1], system.data(), system.size()) != static_cast<ssize_t>(system.size()))
+      ADD_FAILURE() << "cannot give the answers";
+    waiting.close(waiting.ends[1]);
+  }
+  outcome.status = child.wait(&outcome.signal);
+  outcome.output = c.way == Way::ReportIntoFolder ? "" : readAll(out);
+  if (c.way == Way::ReportIntoFolder) close(out);
+  outcome.error = c.way == Way::ErrorReaderGone ? "" : readAll(err);
+  if (c.way == Way::ErrorReaderGone) close(err);
+  return outcome;
+}
+
+TEST(Files, NeverLostNorDestroyed) {
+  const Transcript seidel = transcriptOf("two_by_two_seidel.txt");
+  const std::string history = golden("traces/two_by_two_seidel.csv");
+  for (const FileCase& c : kFileCases) {
+    SCOPED_TRACE(c.about);
+    Folder folder;
+    makeStartingFolder(folder, seidel.input);
+    int pipeNumber = -1;
+    Outcome outcome = runCase(c, folder, seidel.input, &pipeNumber);
+    if (c.way == Way::Twice) outcome = runCase(c, folder, seidel.input, &pipeNumber);
+    if (c.status < 0) {
+      EXPECT_EQ(outcome.signal, SIGTERM);
+    } else {
+      EXPECT_EQ(outcome.signal, 0);
+      EXPECT_EQ(outcome.status, c.status);
+    }
+    if (c.error) {
+      const std::string reason = c.reason ? std::strerror(c.reason) : "";
+      const std::string expected = *c.error ? replaced(c.error, folder.path(), reason, pipeNumber) + "\n" : "";
+      EXPECT_EQ(outcome.error, inC(expected));
+    }
+    const std::map<Shown, std::string> shown = {{Shown::Nothing, ""},
+                                                {Shown::Report, inC(seidel.output)},
+                                                {Shown::Prompt, inC("Введите размер квадратной матрицы: ")},
+                                                {Shown::ClosedPrompt, inC("Введите размер квадратной матрицы: \n")}};
+    if (c.shown != Shown::Unchecked) {
+      EXPECT_EQ(outcome.output, shown.at(c.shown));
+    }
+    std::map<std::string, std::string> expected = startingFiles(seidel.input);
+    if (c.empty) expected[c.empty] = "";
+    if (c.history) expected[c.history] = history;
+    EXPECT_EQ(filesOf(folder), expected);
+  }
 }
 
 struct Rows {
