@@ -439,6 +439,50 @@ TEST(History, InterruptedRunKeepsItsHistory) {
   EXPECT_EQ(passOf(rows.last), iterationsOf(output) + 1);
   EXPECT_EQ(readAll(err), "");
 }
+
+// A run stopped within its first 10 000 passes, every one of which has its
+// row: its history a pipe nobody reads yet, it is stopped while its rows
+// wait there, and has each row once, k = 1, 2, ..., to the pass it ended on.
+TEST(History, CutEarlyHasEachRowOnce) {
+  Pipe history(0);  // the writing end inherited, as -t /dev/fd/N
+  fcntl(history.ends[0], F_SETFD, FD_CLOEXEC);
+  int in = temporaryFile("stdin", "1\n0.1\n0.999999999999\n1\n1\n"), out = temporaryFile("stdout", ""),
+      err = temporaryFile("stderr", "");
+  const std::string option = " -t /dev/fd/" + std::to_string(history.ends[1]);
+  Child child(spawnProgram(joined(ITERSOLVE_BINARY, "", option), kSettings, in, out, err));
+  close(in);
+  history.close(history.ends[1]);
+  ASSERT_TRUE(waitUntilCatching(child.pid(), SIGTERM));
+  ASSERT_TRUE(waitUntilBlocked(child.pid()));  // the pipe is full
+  kill(child.pid(), SIGTERM);
+  const std::string rows = readAll(history.ends[0]);
+  history.ends[0] = -1;  // closed by readAll
+  int signal = 0;
+  child.wait(&signal);
+  EXPECT_EQ(signal, SIGTERM);
+  long long expected = 1;
+  for (size_t at = rows.find('\n') + 1; at < rows.size(); at = rows.find('\n', at) + 1) {
+    ASSERT_EQ(std::stoll(rows.substr(at)), expected) << "the row after pass " << expected - 1;
+    expected++;
+  }
+  EXPECT_EQ(expected - 1, iterationsOf(readAll(out)) + 1);  // the last row is the last pass
+  EXPECT_LE(expected - 1, 10000);
+  close(err);
+}
 #endif
+
+// ---- --help and --version --------------------------------------------------
+
+// Their text that cannot be written is said, with status 1, as a report's.
+TEST(Options, TextThatCannotBeWrittenEndsWithOne) {
+  for (const char* option : {"--help", "--version"}) {
+    int in = temporaryFile("stdin", ""), out = open("/dev/full", O_WRONLY), err = temporaryFile("stderr", "");
+    Child child(spawnProgram(joined(ITERSOLVE_BINARY, " ", option), kSettings, in, out, err));
+    close(in);
+    close(out);
+    EXPECT_EQ(child.wait(), 1) << option;
+    EXPECT_EQ(readAll(err), inC("itersolve: ошибка вывода: ") + std::strerror(ENOSPC) + "\n") << option;
+  }
+}
 
 }  // namespace
