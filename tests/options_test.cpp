@@ -8,12 +8,15 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -96,6 +99,34 @@ TEST(AnswersFile, ReadAsStandardInputWouldBe) {
     EXPECT_EQ(result.error, "") << args;
   }
 }
+
+#if defined(__linux__)
+// A read that fails after some bytes: the word it may have cut is not taken
+// (the method's "2", which could have been "25"), and the error is said.
+// Standard input is the end of a page of this test's own memory, read
+// through /proc/self/mem, with no page mapped after it.
+TEST(AnswersFile, WordCutByAFailedReadIsNotTaken) {
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  void* mapped = mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(mapped, MAP_FAILED);
+  char* pages = static_cast<char*>(mapped);
+  munmap(pages + page, page);
+  const std::string system = "2 0.001 0.1 0.4 0.1 0.2 1 1 2";  // the last word ends where the page does
+  char* start = pages + page - system.size();
+  std::memcpy(start, system.data(), system.size());
+  int in = open("/proc/self/mem", O_RDONLY), out = temporaryFile("stdout", ""), err = temporaryFile("stderr", "");
+  ASSERT_GE(in, 0);
+  lseek(in, static_cast<off_t>(reinterpret_cast<uintptr_t>(start)), SEEK_SET);
+  Child child(spawnProgram(ITERSOLVE_BINARY, kSettings, in, out, err));
+  close(in);
+  EXPECT_EQ(child.wait(), 1);
+  EXPECT_EQ(readAll(err), inC("itersolve: ошибка чтения ввода: ") + std::strerror(EIO) + "\n");
+  const std::string menu = inC("2. Метод Зейделя\n\n\n");  // the menu's prompt, closed
+  const std::string output = readAll(out);
+  EXPECT_EQ(output.substr(output.size() - std::min(output.size(), menu.size())), menu);
+  munmap(pages, page);
+}
+#endif
 
 // ---- The history -----------------------------------------------------------
 
