@@ -7,7 +7,6 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -24,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "folder.h"
 #include "run_program.h"
 #include "runner_paths.h"
 #include "transcript.h"
@@ -45,33 +45,6 @@ std::string joined(const char* first, const char* between, const std::string& la
 
 std::string golden(const std::string& name) { return readFile(joined(ITERSOLVE_GOLDEN_DIR, "/", name)); }
 
-// A folder of the test's own, removed with what it holds however the test ends.
-class Folder {
- public:
-  Folder() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/itersolve-options-XXXXXX";
-    path_ = mkdtemp(pattern.data()) ? pattern : "";
-  }
-  ~Folder() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  std::string file(const std::string& name, const std::string& content) const {
-    const std::string path = path_ + "/" + name;
-    if (FILE* f = std::fopen(path.c_str(), "wb")) {
-      std::fwrite(content.data(), 1, content.size(), f);
-      std::fclose(f);
-    }
-    return path;
-  }
-  std::string at(const std::string& name) const { return path_ + "/" + name; }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 Transcript transcriptOf(const std::string& name) {
   Transcript transcript;
   std::string problem;
@@ -88,7 +61,7 @@ ProgramRun run(const std::string& args, const std::string& input = "") {
 // FILE reads as "< FILE" does, and "-" is standard input.
 TEST(AnswersFile, ReadAsStandardInputWouldBe) {
   const Transcript seidel = transcriptOf("two_by_two_seidel.txt");
-  Folder folder;
+  Folder folder("options");
   const std::string answers = folder.file("answers.txt", seidel.input);
   const std::string expected = inC(seidel.output);
   for (const auto& [args, input] : std::vector<std::pair<std::string, std::string>>{
@@ -147,7 +120,7 @@ TEST(History, WrittenToAFileOrStandardError) {
   for (const TraceCase& c : kTraceCases) {
     SCOPED_TRACE(c.transcript);
     const Transcript transcript = transcriptOf(c.transcript);
-    Folder folder;
+    Folder folder("options");
     const std::string trace = folder.at("history.csv");
     for (const std::string& option : {"--trace=" + trace, "-t " + trace}) {
       std::filesystem::remove(trace);
@@ -381,7 +354,7 @@ TEST(Files, NeverLostNorDestroyed) {
   const std::string history = golden("traces/two_by_two_seidel.csv");
   for (const FileCase& c : kFileCases) {
     SCOPED_TRACE(c.about);
-    Folder folder;
+    Folder folder("options");
     makeStartingFolder(folder, seidel.input);
     int pipeNumber = -1;
     Outcome outcome = runCase(c, folder, seidel.input, &pipeNumber);
@@ -438,7 +411,7 @@ long long iterationsOf(const std::string& output) {
 // Two hundred million passes write every one of the first 10 000, then a
 // hundred for each doubling, and the last pass.
 TEST(History, LongRunThinsOutAndEndsWithTheLastPass) {
-  Folder folder;
+  Folder folder("options");
   const std::string trace = folder.at("long.csv");
   const ProgramRun result = run("-t " + trace, "1 1e-9 0.9999999 1 1\n");
   ASSERT_EQ(result.status, 0);
@@ -453,7 +426,7 @@ TEST(History, LongRunThinsOutAndEndsWithTheLastPass) {
 #if defined(__linux__)
 // A run stopped by a signal keeps its history, flushed, to the pass it ended on.
 TEST(History, InterruptedRunKeepsItsHistory) {
-  Folder folder;
+  Folder folder("options");
   const std::string trace = folder.at("stopped.csv");
   int in = temporaryFile("stdin", "1\n0.1\n0.999999999999\n1\n1\n"), out = temporaryFile("stdout", ""),
       err = temporaryFile("stderr", "");

@@ -9,17 +9,16 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "folder.h"
 #include "pseudo_terminal.h"
 #include "run_program.h"
 #include "runner_paths.h"
@@ -201,35 +200,13 @@ const WindowsLocale kLocales[] = {
 
 const char* const kNames[] = {"ввод.txt", "Übung.txt"};
 
-// A folder of the test's own, removed with what it holds however the test
-// ends; the exe sees it on Wine's drive Z:, the Unix root.
-class WineFolder {
- public:
-  WineFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/itersolve-wine-XXXXXX";
-    path_ = mkdtemp(pattern.data()) ? pattern : "";
-  }
-  ~WineFolder() {
-    std::error_code ignored;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-  }
-  WineFolder(const WineFolder&) = delete;
-  WineFolder& operator=(const WineFolder&) = delete;
-  std::string at(const std::string& name) const { return path_ + "/" + name; }
-  std::string windows(const std::string& name) const {
-    std::string path = "Z:" + at(name);
-    for (char& c : path)
-      if (c == '/') c = '\\';
-    return path;
-  }
-  void write(const std::string& name, const std::string& content) const {
-    std::ofstream(at(name), std::ios::binary) << content;
-  }
-
- private:
-  std::string path_;
-};
+// The Windows path of name in folder, on Wine's drive Z:, the Unix root.
+std::string windowsPath(const Folder& folder, const std::string& name) {
+  std::string path = "Z:" + folder.at(name);
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return path;
+}
 
 Transcript transcriptOf(const char* name) {
   Transcript transcript;
@@ -246,17 +223,17 @@ TEST(WindowsNames, OpenAsTheAnswersAndAsTheHistory) {
   for (const WindowsLocale& locale : kLocales) {
     for (const char* name : kNames) {
       SCOPED_TRACE(std::string(locale.setting) + " " + name);
-      WineFolder folder;
-      folder.write(name, seidel.input);
+      Folder folder("wine");
+      folder.file(name, seidel.input);
       Target answers = target;
       answers.command += ' ';
-      answers.command += folder.windows(name);  // in steps: GCC 12 warns, wrongly, of " " + a string
+      answers.command += windowsPath(folder, name);  // in steps: GCC 12 warns, wrongly, of " " + a string
       const ProgramRun fromFile = runTarget(answers, "", localeSettings(locale.setting));
       EXPECT_EQ(fromFile.status, 0);
       EXPECT_EQ(fromFile.output, expectedText(target, seidel.output, "CP1251"));
       Target traced = target;
       traced.command += " -t ";
-      traced.command += folder.windows(std::string("h-") + name);
+      traced.command += windowsPath(folder, std::string("h-") + name);
       const ProgramRun withHistory = runTarget(traced, seidel.input, localeSettings(locale.setting));
       EXPECT_EQ(withHistory.status, 0);
       EXPECT_EQ(readFile(folder.at(std::string("h-") + name)), history);
@@ -269,8 +246,8 @@ TEST(WindowsNames, OpenAsTheAnswersAndAsTheHistory) {
 TEST(WindowsNames, MissingOneNamedAsTyped) {
   for (const WindowsLocale& locale : kLocales) {
     SCOPED_TRACE(locale.setting);
-    WineFolder folder;
-    const std::string missing = folder.windows("нет-Übung.txt");
+    Folder folder("wine");
+    const std::string missing = windowsPath(folder, "нет-Übung.txt");
     Console console = startConsole(false, missing, localeSettings(locale.setting));
     ASSERT_GE(console.master, 0);
     EXPECT_EQ(finish(&console), 66);
@@ -294,8 +271,8 @@ TEST(WindowsHelp, SlashQuestionMarkGivesTheHelp) {
 TEST(WindowsFiles, SameFileRefusedAndADirectoryNamed) {
   const Target target = programUnderTest(ITERSOLVE_BINARY);
   const Transcript seidel = transcriptOf("two_by_two_seidel.txt");
-  WineFolder folder;
-  folder.write("s.txt", seidel.input);
+  Folder folder("wine");
+  folder.file("s.txt", seidel.input);
   std::filesystem::create_symlink("s.txt", folder.at("link.txt"));
   std::filesystem::create_directory(folder.at("d"));
   struct Case {
@@ -304,13 +281,14 @@ TEST(WindowsFiles, SameFileRefusedAndADirectoryNamed) {
     int status;
     std::string error;
   };
+  const std::string answers = windowsPath(folder, "s.txt"), link = windowsPath(folder, "link.txt"),
+                    directory = windowsPath(folder, "d");
   const std::string same = "itersolve: файл истории совпадает с файлом ответов: ";
   const Case cases[] = {
-      {"-t " + folder.windows("s.txt") + " " + folder.windows("s.txt"), false, 64, same + folder.windows("s.txt")},
-      {"-t " + folder.windows("link.txt") + " " + folder.windows("s.txt"), false, 64,
-       same + folder.windows("link.txt")},
-      {"-t " + folder.windows("s.txt"), true, 64, same + folder.windows("s.txt")},
-      {folder.windows("d"), false, 66, "itersolve: не удаётся открыть " + folder.windows("d") + ": Access denied."},
+      {"-t " + answers + " " + answers, false, 64, same + answers},
+      {"-t " + link + " " + answers, false, 64, same + link},
+      {"-t " + answers, true, 64, same + answers},
+      {directory, false, 66, "itersolve: не удаётся открыть " + directory + ": Access denied."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
