@@ -16,8 +16,9 @@ namespace {
 // Under Node.js (-sNODERAWFS), emscripten's fstat knows nothing of the
 // standard streams the program was started with, and it writes every file
 // at a position, which a pipe refuses; Node's own descriptors know both.
-// The device and inode of fd into identity; 0 when there are none, 2 for
-// a character device.
+
+// The device and inode of fd into identity: 1, or 2 for a character device;
+// 0 where Node has none (the page, which has no files).
 EM_JS(int, nodeIdentity, (int fd, double* identity), {
   try {
     var status = fs.fstatSync(FS.getStream(fd).nfd);
@@ -28,6 +29,7 @@ EM_JS(int, nodeIdentity, (int fd, double* identity), {
     return 0;
   }
 });
+// fd written at a position only where it is a file on disk.
 EM_JS(void, writeWherePositioned, (int fd), {
   try {
     var stream = FS.getStream(fd);

@@ -36,8 +36,8 @@ bool acceptReal(const char* word, double* value);
 // Any integer: the solver asks again for codes other than 1 and 2.
 bool acceptMethod(const char* word, int* method);
 
-// word with a point for its one comma (0,45 as 0.45) into fixed; false when
-// word has no comma, or more than one.
+// Copies word into fixed with a point for its one comma (0,45 as 0.45);
+// false when word has no comma, or more than one.
 bool withPointForComma(const char* word, char (&fixed)[kWordCapacity]);
 
 // Shows the prompt and reads words until one is accepted, answering each

@@ -3,19 +3,20 @@
 
 #include "pass_loop.h"
 
+// Bytes of rows a history file holds before they go out: the first ten
+// thousand rows (2.5 MB at N = 10) in under two hundred writes.
+inline constexpr int kTraceBufferSize = 1 << 14;
+
 // The history of one run, open from the start of the program. Its rows are
 // those rowDueAfter gives (every pass up to 10 000, then a hundred for each
 // doubling of the count) and always the last pass:
 //   k,x1,...,xN,d,bound
 // k the pass from 1, then that pass's X, its d = |X_k - X_{k-1}| as the
 // stopping rule took it, and the rule's bound; every number in the fewest
-// digits that read back to the same double, with a full stop. A write that
+// digits that read back to the same double, with a full stop, or inf, -inf
+// and nan (trace_csv.cpp). A write that
 // fails is said once on standard error, like a failed write of the report;
 // no more rows are written, and the program's status is 1.
-// Bytes of rows a history file holds before they go out: the first ten
-// thousand rows (2.5 MB at N = 10) in under two hundred writes.
-inline constexpr int kTraceBufferSize = 1 << 14;
-
 struct Trace {
   bool on;
   bool failed;

@@ -175,7 +175,7 @@ std::map<std::string, std::string> filesOf(const Folder& folder) {
 enum class In {
   System,       // the two-by-two Seidel system, which makes passes
   Refused,      // a system that fails the convergence test: no pass
-  Ending,       // input that ends at the second prompt: no pass
+  Ending,       // input that ends in the matrix: no pass
   AnswersFile,  // s.txt itself
   Directory,    // d
   Waiting,      // a pipe nobody writes: the program waits at the first prompt
