@@ -319,7 +319,7 @@ int main(int argc, char** argv) {
   int count = static_cast<int>(arguments.size());
   benchmark::Initialize(&count, arguments.data());
   Trace nowhere;
-  if (!traceOpen(&nowhere, "/dev/null")) return 1;
+  if (traceOpen(&nowhere, "/dev/null") != TraceOpening::Opened) return 1;
   registerAll(&nowhere);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

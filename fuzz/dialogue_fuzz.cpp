@@ -2,6 +2,7 @@
 // and solver. A run must end without a sanitizer report, and what it writes
 // must hold up: the dialogue's structure, finite numbers in a report whose
 // precision was met, and the exit status its ending calls for.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -101,7 +102,7 @@ const std::string kMenu = std::string(kTextChooseMethod) + "\n\n" + kTextMethodM
 // exit status disagree; null when all holds.
 const char* strayed(const std::string& out, const std::string& err, int status, int N) {
   Cursor c = {out, 0};
-  const std::string ended = std::string(kTextInputEnded) + "\n";
+  const std::string ended = std::string(kTextProgramPrefix) + kTextInputEnded + "\n";
 #define ITEM(prompt)                                                              \
   switch (item(&c, prompt)) {                                                     \
     case Item::Strayed: return "a prompt is missing";                            \
@@ -163,6 +164,18 @@ const char* strayed(const std::string& out, const std::string& err, int status, 
   return nullptr;
 }
 
+// Standard error less the hints that a refused word with a comma gets.
+std::string withoutHints(const std::string& error) {
+  const std::string hint = std::string(kTextProgramPrefix) + kTextDecimalPoint;
+  std::string kept;
+  for (size_t at = 0; at < error.size();) {
+    const size_t end = std::min(error.find('\n', at), error.size() - 1) + 1;
+    if (error.compare(at, hint.size(), hint) != 0) kept += error.substr(at, end - at);
+    at = end;
+  }
+  return kept;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -182,7 +195,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     StandardStreams streams(&input, &out, &err);
     status = runDialogue(&trace);
   }
-  if (const char* why = strayed(out.text, err.text, status, items.N)) {
+  if (const char* why = strayed(out.text, withoutHints(err.text), status, items.N)) {
     std::fprintf(stderr, "output strays at: %s (status %d)\n%s\n", why, status, out.text.c_str());
     std::abort();
   }

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <iostream>
 
@@ -48,6 +49,7 @@ bool readWord(char (&word)[kWordCapacity], bool inputStart) {
     else word[length++] = Traits::to_char_type(c);
     c = in->sbumpc();
   }
+  if (c == Traits::eof() && std::ferror(stdin)) return false;  // a read error cut the word
   if (refused) length = 0;  // the empty word is refused by every item
   word[length] = '\0';
   if (inputStart && std::strncmp(word, kByteOrderMark, kByteOrderMarkLength) == 0) {
@@ -134,6 +136,14 @@ bool acceptReal(const char* word, double* value) { return parseReal(word, value)
 
 bool acceptMethod(const char* word, int* method) { return parseInteger(word, method); }
 
+bool withPointForComma(const char* word, char (&fixed)[kWordCapacity]) {
+  const char* comma = std::strchr(word, ',');
+  if (comma == nullptr || std::strchr(comma + 1, ',') != nullptr) return false;
+  std::strcpy(fixed, word);  // a word is at most kWordCapacity - 1 bytes
+  fixed[comma - word] = '.';
+  return true;
+}
+
 // ---- Method menu and end of input ------------------------------------------
 
 namespace {
@@ -152,9 +162,13 @@ bool readMethod(int* method) {
   return !outputFailed();
 }
 
+// The C library's stream keeps the error of a failed read; std::cin reads
+// through it.
+bool inputFailed() { return !outputFailed() && std::ferror(stdin) != 0; }
+
 int reportInputEnded() {
-  if (outputFailed()) return 1;
+  if (outputFailed() || inputFailed()) return 1;
   newline();
-  writeErrorLine(kTextInputEnded);
+  writeMessage({.text = kTextInputEnded});
   return 1;
 }

@@ -12,8 +12,9 @@ inline constexpr int kWordCapacity = 1024;
 // Flushes standard output, then reads one whitespace-separated word into word.
 // A word too long to keep, or holding a NUL byte, comes back empty, which no
 // item accepts. At inputStart a UTF-8 byte-order mark that opens the input (as
-// Notepad writes it) is skipped. False at end of input with no word, and once
-// standard output has failed, so that the run stops.
+// Notepad writes it) is skipped. False at end of input with no word, at a
+// read that fails (the word it cut is dropped), and once standard output has
+// failed, so that the run stops.
 bool readWord(char (&word)[kWordCapacity], bool inputStart = false);
 
 // ---- Numbers ---------------------------------------------------------------
@@ -35,10 +36,16 @@ bool acceptReal(const char* word, double* value);
 // Any integer: the solver asks again for codes other than 1 and 2.
 bool acceptMethod(const char* word, int* method);
 
+// Copies word into fixed with a point for its one comma (0,45 as 0.45);
+// false when word has no comma, or more than one.
+bool withPointForComma(const char* word, char (&fixed)[kWordCapacity]);
+
 // Shows the prompt and reads words until one is accepted, answering each
 // refused word with the wrong-value line and the same prompt; false at end of
-// input or once output has failed. The prompt gets the item's indices; the
-// first item of the run passes inputStart.
+// input, at a read error or once output has failed. A refused word that the
+// item would take with a point for its comma also gets a line on standard
+// error, which says that the point separates the decimals. The prompt gets
+// the item's indices; the first item of the run passes inputStart.
 template <typename T>
 bool readItem(void (*prompt)(int, int), int i, int j, bool (*accept)(const char*, T*), T* value,
               bool inputStart = false) {
@@ -50,6 +57,10 @@ bool readItem(void (*prompt)(int, int), int i, int j, bool (*accept)(const char*
     inputStart = false;
     writeText(kTextWrongValue);
     newline();
+    char fixed[kWordCapacity];
+    T taken{};
+    if (withPointForComma(word, fixed) && accept(fixed, &taken))
+      writeMessage({.text = kTextDecimalPoint, .subject = fixed});
   }
 }
 
@@ -58,6 +69,12 @@ bool readItem(void (*prompt)(int, int), int i, int j, bool (*accept)(const char*
 bool readMethod(int* method);
 
 // Ends a run whose reading stopped: closes the pending prompt and says on
-// standard error that input ended (unless output failed, which has been said
-// already). Returns the program's exit status for either.
+// standard error that input ended. Says nothing when output failed, which
+// has been said already, or when a read failed, which only the caller can
+// say, naming the input (inputFailed; the system's error is left as the read
+// set it). Returns 1, the program's exit status for each.
 int reportInputEnded();
+
+// True when reading stopped at a read that failed, not at the end of input,
+// and standard output had not failed.
+bool inputFailed();

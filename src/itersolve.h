@@ -1,4 +1,4 @@
-// itersolve.h: the shared types, method codes and every text the program shows.
+// itersolve.h: the shared types, method codes and the texts the program shows (the command line's own are options.cpp's).
 #pragma once
 
 #include <cfloat>
@@ -94,10 +94,21 @@ inline constexpr const char* kTextThirdNorm = "Третья норма матр�
 // A console window of the program's own (Windows, started from Explorer).
 inline constexpr const char* kTextPressAnyKey = "Нажмите любую клавишу, чтобы закрыть окно.";
 
-// Standard error.
-inline constexpr const char* kTextInputEnded = "Ввод данных прерван.";
-inline constexpr const char* kTextOutputFailed = "Ошибка вывода: ";  // then the system's reason
-inline constexpr const char* kTextTraceFailed = "Ошибка записи истории: ";  // then the file and the reason
+// Standard error: each message follows kTextProgramPrefix, as GNU programs
+// write theirs, and a name or the system's reason may follow it.
+inline constexpr const char* kTextProgramPrefix = "itersolve: ";
+inline constexpr const char* kTextInputEnded = "ввод данных прерван";
+inline constexpr const char* kTextInputFailed = "ошибка чтения ввода";           // then the reason
+inline constexpr const char* kTextOutputFailed = "ошибка вывода";                // then the reason
+inline constexpr const char* kTextTraceFailed = "ошибка записи истории: ";       // then the file and the reason
+inline constexpr const char* kTextDecimalPoint = "дробная часть отделяется точкой: ";  // then the word with it
+inline constexpr const char* kTextCannotOpen = "не удаётся открыть ";     // then the file and the reason
+inline constexpr const char* kTextCannotRead = "не удаётся прочитать ";   // then the file and the reason
+inline constexpr const char* kTextCannotCreate = "не удаётся создать ";   // then the file and the reason
+inline constexpr const char* kTextSameAsAnswers = "файл истории совпадает с файлом ответов: ";  // then the file
+inline constexpr const char* kTextSameAsReport = "файл истории совпадает со стандартным выводом: ";  // then the file
+
+// The progress line, on a terminal's standard error.
 inline constexpr const char* kTextProgressPasses = "Итерации: ";
 inline constexpr const char* kTextProgressChange = ", изменение ";
 inline constexpr const char* kTextProgressBound = ", нужно меньше ";
@@ -111,36 +122,3 @@ inline constexpr const char* kTextMinutes = " мин";
 inline constexpr const char* kTextHours = " ч";
 inline constexpr const char* kTextDays = " сут";
 inline constexpr const char* kTextCentury = "больше 100 лет";
-
-// The command line: --help and --version on standard output, the rest on
-// standard error. Only Cyrillic and ASCII, which every terminal's set holds.
-inline constexpr const char* kTextUsage =
-    "Использование: itersolve [ПАРАМЕТР]... [ФАЙЛ]\n"
-    "Решает систему X = AX + B из не более чем 10 уравнений методом простой\n"
-    "итерации или методом Зейделя. Ответы на вопросы диалога (размер, точность,\n"
-    "элементы A, свободные члены, номер метода) читаются из ФАЙЛА, а без него\n"
-    "или при ФАЙЛЕ \"-\" - со стандартного ввода.\n"
-    "\n"
-    "      --ax-b        вводить систему в виде Ax = b (коэффициенты a, правые\n"
-    "                    части b); она делится на диагональные элементы\n"
-    "                    и решается в виде X = AX + B\n"
-    "  -t, --trace=ФАЙЛ  записать историю итераций в ФАЙЛ, в формате CSV:\n"
-    "                    k,x1,...,xN,d,bound (\"-\" - в стандартный поток ошибок)\n"
-    "  -h, --help        показать эту справку и выйти\n"
-    "      --version     показать версию и выйти\n"
-    "\n"
-    "Код завершения: 0 - точность достигнута, условие сходимости не выполняется\n"
-    "или система Ax = b не приводится к виду X = AX + B (нуль на диагонали,\n"
-    "переполнение); 1 - отчёта нет (ввод прерван, ошибка вывода) или не\n"
-    "записана история; 2 - точность не достигнута (итерации зациклились или\n"
-    "переполнились); 64 - неверные параметры; 66 - ФАЙЛ не открывается;\n"
-    "73 - файл истории не создаётся.";
-inline constexpr const char* kTextLicence = "Лицензия MIT <https://opensource.org/licenses/MIT>.";
-inline constexpr const char* kTextProgramPrefix = "itersolve: ";
-inline constexpr const char* kTextUnknownOption = "неизвестный параметр: ";  // then the option
-inline constexpr const char* kTextMissingArgument = "параметру нужно значение: ";  // then the option
-inline constexpr const char* kTextNoValueAllowed = "параметр не принимает значения: ";  // then the option
-inline constexpr const char* kTextExtraArgument = "лишний аргумент: ";  // then the argument
-inline constexpr const char* kTextSeeHelp = "Справка: itersolve --help";
-inline constexpr const char* kTextCannotOpen = "не удаётся открыть ";  // then the file and the reason
-inline constexpr const char* kTextCannotCreate = "не удаётся создать ";  // then the file and the reason

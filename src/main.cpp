@@ -1,32 +1,59 @@
-// main.cpp: the entry point of itersolve: the locale, the command line, the dialogue.
+// main.cpp: the entry point of itersolve: the locale, the command line and its files, the dialogue.
 #include <cstdlib>
 #include <cstring>
 
 #include "dialogue.h"
-#include "user_locale.h"
+#include "files.h"
+#include "input.h"
 #include "options.h"
 #include "output.h"
 #include "trace.h"
+#include "user_locale.h"
 #include "window.h"
 
 namespace {
 
-// "itersolve: <what><file>: <the system's reason>", and the status.
-int fileError(const char* what, const char* file, int status) {
-  writeFileFailure(kTextProgramPrefix, what, file);
+// "itersolve: <text><file>", the system's reason where there is one, and the status.
+int fileError(const char* text, const char* file, int status, bool withReason = true) {
+  const SystemError reason = lastSystemError();
+  writeMessage({.text = text, .subject = file, .reason = withReason ? &reason : nullptr});
   return status;
 }
 
+// A read that failed stopped the dialogue, with its prompt still open: said
+// with the answers file's name and status 66, or as standard input's, with
+// status 1. The system's error is still the read's.
+int readFailure(const char* file) {
+  const SystemError reason = lastSystemError();
+  newline();
+  if (file == nullptr) {
+    writeMessage({.text = kTextInputFailed, .reason = &reason});
+    return 1;
+  }
+  writeMessage({.text = kTextCannotRead, .subject = file, .reason = &reason});
+  return kStatusNoInput;
+}
+
+// The answers from a file, and the history onto one, each checked before
+// anything is read or written, in this order: the history is compared with
+// the answers' file, whatever names reach the two.
 int run(int argc, char** argv) {
   useUserLocale();  // first: every text goes out in its character set
+  platformArguments(&argc, &argv);
   Options options;
   const int status = readOptions(argc, argv, &options);
   if (status != kRunGoesOn) return status;
-  if (options.input && std::strcmp(options.input, "-") != 0 && !useInputFile(options.input))
-    return fileError(kTextCannotOpen, options.input, kStatusNoInput);
+  const bool fromFile = options.input && std::strcmp(options.input, "-") != 0;
+  if (fromFile && !useInputFile(options.input)) return fileError(kTextCannotOpen, options.input, kStatusNoInput);
   Trace trace;
-  if (!traceOpen(&trace, options.trace)) return fileError(kTextCannotCreate, options.trace, kStatusCannotCreate);
-  const int ended = options.equations ? runEquationsDialogue(&trace) : runDialogue(&trace);
+  switch (traceOpen(&trace, options.trace)) {
+    case TraceOpening::Opened: break;
+    case TraceOpening::CannotCreate: return fileError(kTextCannotCreate, options.trace, kStatusCannotCreate);
+    case TraceOpening::SameAsAnswers: return fileError(kTextSameAsAnswers, options.trace, kStatusUsage, false);
+    case TraceOpening::SameAsReport: return fileError(kTextSameAsReport, options.trace, kStatusUsage, false);
+  }
+  int ended = options.equations ? runEquationsDialogue(&trace) : runDialogue(&trace);
+  if (ended == 1 && inputFailed()) ended = readFailure(fromFile ? options.input : nullptr);
   holdOwnWindow();
   return ended;
 }

@@ -1,4 +1,4 @@
-// options.cpp: reading the command line with getopt_long, in GNU style.
+// options.cpp: reading the command line with getopt_long, in GNU style, and its texts.
 #include "options.h"
 
 #include <getopt.h>
@@ -9,21 +9,61 @@
 
 namespace {
 
+// --help and --version on standard output, the rest on standard error. Only
+// Cyrillic and ASCII, which every terminal's set holds.
+constexpr const char* kTextUsage =
+    "Использование: itersolve [ПАРАМЕТР]... [ФАЙЛ]\n"
+    "Решает систему X = AX + B из не более чем 10 уравнений методом простой\n"
+    "итерации или методом Зейделя. Ответы на вопросы диалога (размер, точность,\n"
+    "элементы A, свободные члены, номер метода) читаются из ФАЙЛА, а без него\n"
+    "или при ФАЙЛЕ \"-\" - со стандартного ввода.\n"
+    "\n"
+    "      --ax-b        вводить систему в виде Ax = b (коэффициенты a, правые\n"
+    "                    части b); она делится на диагональные элементы\n"
+    "                    и решается в виде X = AX + B\n"
+    "  -t, --trace=ФАЙЛ  записать историю итераций в ФАЙЛ, в формате CSV:\n"
+    "                    k,x1,...,xN,d,bound (\"-\" - в стандартный поток ошибок);\n"
+    "                    прежнее содержимое ФАЙЛА заменяется, только когда\n"
+    "                    начались итерации\n"
+    "  -h, --help        показать эту справку и выйти\n"
+    "      --version     показать версию и выйти\n"
+    "\n"
+    "Код завершения: 0 - точность достигнута, условие сходимости не выполняется\n"
+    "или система Ax = b не приводится к виду X = AX + B (нуль на диагонали,\n"
+    "переполнение); 1 - отчёта нет (ввод прерван или не читается, ошибка\n"
+    "вывода) или не записана история; 2 - точность не достигнута (итерации\n"
+    "зациклились или переполнились); 64 - неверные параметры или файл истории\n"
+    "совпадает с файлом ответов или вывода; 66 - ФАЙЛ не открывается или не\n"
+    "читается; 73 - файл истории не создаётся.";
+constexpr const char* kTextLicence = "Лицензия MIT <https://opensource.org/licenses/MIT>.";
+constexpr const char* kTextUnknownOption = "неизвестный параметр: ";          // then the option
+constexpr const char* kTextMissingArgument = "параметру нужно значение: ";     // then the option
+constexpr const char* kTextNoValueAllowed = "параметр не принимает значения: ";  // then the option
+constexpr const char* kTextExtraArgument = "лишний аргумент: ";               // then the argument
+constexpr const char* kTextSeeHelp = "Справка: itersolve --help";
+
+// A long option without a letter of its own has a value above every
+// letter's, so that an unknown letter is never taken for it.
+constexpr int kVersion = 256;
+
 const option kLongOptions[] = {
     {"trace", required_argument, nullptr, 't'},
     {"ax-b", no_argument, nullptr, 'a'},  // long only: 'a' is not in the short letters
     {"help", no_argument, nullptr, 'h'},
-    {"version", no_argument, nullptr, 'V'},
+    {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
 };
 
+// True when value is a long option's own.
+bool isLongOption(int value) {
+  for (const option& o : kLongOptions)
+    if (o.name != nullptr && o.val == value) return true;
+  return false;
+}
+
 // "itersolve: <what><argument>", then the pointer to --help.
 int usageError(const char* what, const char* argument) {
-  writeErrorText(kTextProgramPrefix);
-  writeErrorText(what);
-  writeErrorBytes(argument);
-  writeErrorLine("");
-  writeErrorLine(kTextSeeHelp);
+  writeMessage({.text = what, .subject = argument, .then = kTextSeeHelp});
   return kStatusUsage;
 }
 
@@ -37,19 +77,34 @@ int showText(const char* first, const char* second) {
   return outputFailed() ? 1 : 0;
 }
 
+// "/?", the way Windows programs are asked for their help, anywhere before "--".
+bool asksWindowsHelp(int argc, char** argv) {
+#if defined(_WIN32)
+  for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; i++)
+    if (std::strcmp(argv[i], "/?") == 0) return true;
+#else
+  (void)argc;
+  (void)argv;
+#endif
+  return false;
+}
+
 }  // namespace
 
 int readOptions(int argc, char** argv, Options* options) {
   *options = Options();
+  if (asksWindowsHelp(argc, argv)) return showText(kTextUsage, nullptr);
   opterr = 0;  // the messages are ours, in Russian
   // ':' first: a missing value comes back as ':', not as '?'.
   for (int c; (c = getopt_long(argc, argv, ":t:h", kLongOptions, nullptr)) != -1;) {
+    // A long option, and a letter that ends its word, move optind past the
+    // word; a letter inside a word like -qx does not.
     const char* given = argv[optind - 1];
     switch (c) {
       case 't': options->trace = optarg; break;
       case 'a': options->equations = true; break;
       case 'h': return showText(kTextUsage, nullptr);
-      case 'V': return showText("itersolve " ITERSOLVE_VERSION, kTextLicence);
+      case kVersion: return showText("itersolve " ITERSOLVE_VERSION, kTextLicence);
       case ':':
         // BSD's getopt_long (MinGW's, macOS's) says ':' for a value given
         // to an option that takes none, too.
@@ -57,12 +112,18 @@ int readOptions(int argc, char** argv, Options* options) {
           return usageError(kTextNoValueAllowed, given);
         return usageError(kTextMissingArgument, given);
       default: {
-        // A long option that takes no value was given one (--version=3);
-        // an unknown short option is one letter of a word like -xv.
-        const bool longOption = std::strncmp(given, "--", 2) == 0;
-        if (longOption && optopt != 0) return usageError(kTextNoValueAllowed, given);
+        // optopt is 0 for an unknown long option, the option's own value for
+        // a long one given a value it does not take (--version=3), and
+        // otherwise the unknown letter, named alone whatever word holds it.
+        if (optopt == 0) return usageError(kTextUnknownOption, given);
+        if (isLongOption(optopt)) return usageError(kTextNoValueAllowed, given);
         const char letter[] = {'-', static_cast<char>(optopt), '\0'};
-        return usageError(kTextUnknownOption, longOption ? given : letter);
+        // A byte of a letter outside ASCII (-т typed for -t) is named with
+        // its word, which is still optind's: more of the letter follows.
+        const bool ascii = (optopt & 0x80) == 0;
+        if (!ascii && optind < argc && std::strchr(argv[optind], static_cast<char>(optopt)) != nullptr)
+          return usageError(kTextUnknownOption, argv[optind]);
+        return usageError(kTextUnknownOption, letter);
       }
     }
   }

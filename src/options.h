@@ -3,8 +3,8 @@
 
 // Exit statuses of their own, as BSD's sysexits.h numbers them: none is one a
 // run's report can end with (0, 1, 2).
-inline constexpr int kStatusUsage = 64;         // EX_USAGE: an unknown option, a missing value
-inline constexpr int kStatusNoInput = 66;       // EX_NOINPUT: the answers file cannot be opened
+inline constexpr int kStatusUsage = 64;         // EX_USAGE: an unknown option, a missing value, the history onto the answers
+inline constexpr int kStatusNoInput = 66;       // EX_NOINPUT: the answers file cannot be opened or read
 inline constexpr int kStatusCannotCreate = 73;  // EX_CANTCREAT: the history's file cannot be made
 
 // Returned by readOptions when the run goes on.
@@ -16,11 +16,8 @@ struct Options {
   bool equations;     // --ax-b: the system is typed as A·x = b
 };
 
-// Reads the command line into options. Writes --help's or --version's text,
-// or the message of a usage error, and returns the status to end with; or
-// returns kRunGoesOn. With no arguments at all, nothing changes.
+// Reads the command line into options. Writes --help's (on Windows /?'s too)
+// or --version's text, or the message of a usage error, and returns the
+// status to end with: 1 when the text could not be written. Or returns
+// kRunGoesOn. With no arguments at all, nothing changes.
 int readOptions(int argc, char** argv, Options* options);
-
-// Makes path standard input, as "< path" would; false, with errno, when it
-// cannot be opened. input_file_posix.cpp, input_file_windows.cpp.
-bool useInputFile(const char* path);

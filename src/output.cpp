@@ -1,9 +1,7 @@
 // output.cpp: the check of every write to standard output, shared by the platforms' halves.
 #include "output.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <iostream>
 
 #include "format.h"
@@ -19,19 +17,15 @@ namespace {
 bool outputGood() { return static_cast<bool>(std::cout) && !std::ferror(stdout); }
 
 // Runs write. When it turned good output bad, that was the first failure: it
-// is reported at once, while errno still holds its reason (the C library's
-// words, in the locale's character set on POSIX systems, in ASCII on
-// Windows). The state is sticky, so no flag of ours is needed to report it
-// only once.
+// is reported at once, while errno still holds its reason. The state is
+// sticky, so no flag of ours is needed to report it only once.
 template <typename Write>
 void checked(Write write) {
   const bool wasGood = outputGood();
   write();
   if (!wasGood || outputGood()) return;
-  const char* reason = std::strerror(errno);
-  writeErrorText(kTextOutputFailed);
-  writeErrorBytes(reason);
-  writeErrorLine("");
+  const SystemError reason = lastSystemError();
+  writeMessage({.text = kTextOutputFailed, .reason = &reason});
 }
 
 }  // namespace
@@ -75,22 +69,35 @@ bool outputFailed() { return !outputGood(); }
 
 // ---- Standard error --------------------------------------------------------
 
-void writeErrorText(const char* text) { platformText(Stream::Error, text); }
+namespace {
 
-void writeErrorBytes(const char* bytes) { platformBytes(Stream::Error, bytes, std::strlen(bytes)); }
+bool isWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-void writeErrorLine(const char* text) {
-  platformText(Stream::Error, text);
-  platformBytes(Stream::Error, "\n", 1);
-  std::cerr.flush();
+// The subject as given, in quotes where it would not show as it is.
+void writeSubject(const char* subject) {
+  bool quoted = *subject == '\0';
+  for (const char* c = subject; *c && !quoted; c++) quoted = isWhiteSpace(*c);
+  if (quoted) platformBytes(Stream::Error, "'", 1);
+  platformSubject(Stream::Error, subject);
+  if (quoted) platformBytes(Stream::Error, "'", 1);
 }
 
-void writeFileFailure(const char* head, const char* text, const char* file) {
-  const char* reason = std::strerror(errno);
-  if (head) writeErrorText(head);
-  writeErrorText(text);
-  writeErrorBytes(file);
-  writeErrorBytes(": ");
-  writeErrorBytes(reason);
-  writeErrorLine("");
+}  // namespace
+
+void writeMessage(const Message& message) {
+  const bool held = holdPipeSignal();
+  platformText(Stream::Error, kTextProgramPrefix);
+  platformText(Stream::Error, message.text);
+  if (message.subject) writeSubject(message.subject);
+  if (message.reason) {
+    platformBytes(Stream::Error, ": ", 2);
+    platformReason(Stream::Error, *message.reason);
+  }
+  platformBytes(Stream::Error, "\n", 1);
+  if (message.then) {
+    platformText(Stream::Error, message.then);
+    platformBytes(Stream::Error, "\n", 1);
+  }
+  std::cerr.flush();
+  releasePipeSignal(held);
 }

@@ -5,7 +5,7 @@
 
 // ---- Standard output -------------------------------------------------------
 // Every write is checked. The first one that fails is reported on standard
-// error ("Ошибка вывода: " and the system's reason); later ones are dropped.
+// error (kTextOutputFailed and the system's reason); later ones are dropped.
 
 // A text in the terminal's character set: the locale's on POSIX systems, or
 // Windows-1251 when that set cannot hold Cyrillic letters (the C locale among
@@ -25,14 +25,27 @@ void flushOutput();
 bool outputFailed();
 
 // ---- Standard error --------------------------------------------------------
-// Messages; a failure here has nowhere to be reported.
+// Messages, one writer for all: each starts with "itersolve: ", as GNU
+// programs' do. A failure here has nowhere to be reported, and a pipe whose
+// reader has gone fails the message without ending the program, whose
+// report may still reach standard output.
 
-// A text in the terminal's character set, as writeText writes it.
-void writeErrorText(const char* text);
-// Bytes as they are: the C library's words, already in the locale's set.
-void writeErrorBytes(const char* bytes);
-// A text, a line end and a flush.
-void writeErrorLine(const char* text);
-// "<head><text><file>: <the system's words for errno>", a line end and a
-// flush; head may be null. errno is read before anything is written.
-void writeFileFailure(const char* head, const char* text, const char* file);
+// The system's reason for a failure, taken where the failure happened, before
+// any other call can change it.
+struct SystemError {
+  int number;          // errno
+  unsigned long code;  // Windows's own code for it (the C runtime's _doserrno), or 0
+};
+SystemError lastSystemError();
+
+struct Message {
+  const char* text;                     // UTF-8, in the terminal's character set as writeText writes it
+  const char* subject = nullptr;        // a name as given (a file, an option, a word typed), then ": " if a reason follows
+  const SystemError* reason = nullptr;  // the system's words for it, in the user's language where it has them
+  const char* then = nullptr;           // one more line, UTF-8, after the message's own
+};
+
+// "itersolve: <text><subject>: <reason>", a line end, then's line, and a
+// flush. The subject is quoted ('') when it is empty or holds white space,
+// which would not show otherwise.
+void writeMessage(const Message& message);

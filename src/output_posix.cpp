@@ -1,10 +1,13 @@
-// output_posix.cpp: the POSIX half of the output: the texts converted with iconv, numbers as they are.
+// output_posix.cpp: the POSIX half of the output: the texts converted with iconv, numbers, names and reasons as they are.
+#include <signal.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <iostream>
 
 #include "converter_posix.h"
+#include "output.h"
 #include "output_platform.h"
 
 namespace {
@@ -54,4 +57,46 @@ void platformText(Stream stream, const char* text) {
 
 void platformBytes(Stream stream, const char* bytes, std::size_t size) {
   streamOf(stream).write(bytes, static_cast<std::streamsize>(size));
+}
+
+void platformSubject(Stream stream, const char* subject) { platformBytes(stream, subject, std::strlen(subject)); }
+
+SystemError lastSystemError() { return {errno, 0}; }
+
+void platformReason(Stream stream, const SystemError& reason) {
+  const char* words = std::strerror(reason.number);
+  platformBytes(stream, words, std::strlen(words));
+}
+
+namespace {
+
+sigset_t pipeSignal() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGPIPE);
+  return set;
+}
+
+}  // namespace
+
+// A single-threaded program: the process's mask is the thread's.
+bool holdPipeSignal() {
+  const sigset_t pipe = pipeSignal();
+  sigset_t before;
+  if (sigprocmask(SIG_BLOCK, &pipe, &before) != 0) return false;
+  return sigismember(&before, SIGPIPE) == 0;
+}
+
+// A write that fails with EPIPE sends the writing thread SIGPIPE, which stays
+// pending while held. sigwait takes it at once, since it is pending (and is
+// POSIX's everywhere, where sigtimedwait is not).
+void releasePipeSignal(bool held) {
+  if (!held) return;
+  const int saved = errno;
+  const sigset_t pipe = pipeSignal();
+  sigset_t pending;
+  int taken = 0;
+  if (sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1) sigwait(&pipe, &taken);
+  sigprocmask(SIG_UNBLOCK, &pipe, nullptr);
+  errno = saved;
 }

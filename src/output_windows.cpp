@@ -1,11 +1,13 @@
-// output_windows.cpp: the Windows half of the output: UTF-16 on a console, Windows-1251 elsewhere.
+// output_windows.cpp: the Windows half of the output: UTF-16 on a console, Windows-1251 elsewhere; the system's reasons in the user's language.
 #include <windows.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 
 #include "console_windows.h"
+#include "output.h"
 #include "output_platform.h"
 
 namespace {
@@ -19,6 +21,7 @@ void writeConsole(Stream stream, const wchar_t* text, int length) {
   DWORD written = 0;
   if (length > 0 && (!WriteConsoleW(handleOf(stream), text, length, &written, nullptr) ||
                      static_cast<int>(written) != length)) {
+    _doserrno = GetLastError();
     errno = EIO;
     streamOf(stream).setstate(std::ios::badbit);
   }
@@ -83,3 +86,33 @@ void platformBytes(Stream stream, const char* bytes, std::size_t size) {
   }
   writeConsole(stream, wide, length);
 }
+
+void platformSubject(Stream stream, const char* subject) { platformText(stream, subject); }
+
+// The C runtime keeps the system's code of a failed call beside errno.
+SystemError lastSystemError() { return {errno, _doserrno}; }
+
+// FormatMessage's words end with a line end; language 0 asks for the
+// user's language first, then the system's, then English.
+void platformReason(Stream stream, const SystemError& reason) {
+  wchar_t words[kPiece];
+  DWORD length = reason.code == 0 ? 0
+                                  : FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                                   reason.code, 0, words, kPiece, nullptr);
+  while (length > 0 && (words[length - 1] == L'\r' || words[length - 1] == L'\n' || words[length - 1] == L' ')) length--;
+  char text[kPiece * 3 + 1];
+  const int size = length == 0 ? 0
+                               : WideCharToMultiByte(CP_UTF8, 0, words, static_cast<int>(length), text,
+                                                     sizeof text - 1, nullptr, nullptr);
+  if (size <= 0) {  // no words of the system's: the C runtime's, in English
+    const char* c = std::strerror(reason.number);
+    platformBytes(stream, c, std::strlen(c));
+    return;
+  }
+  text[size] = '\0';
+  platformText(stream, text);
+}
+
+bool holdPipeSignal() { return false; }
+
+void releasePipeSignal(bool) {}

@@ -10,7 +10,8 @@ namespace {
 void fail(Trace* trace) {
   if (trace->failed) return;
   trace->failed = true;
-  writeFileFailure(nullptr, kTextTraceFailed, trace->name ? trace->name : "");
+  const SystemError reason = lastSystemError();
+  writeMessage({.text = kTextTraceFailed, .subject = trace->name ? trace->name : "", .reason = &reason});
 }
 
 void writeRow(Trace* trace, PassCount pass, const double* X, double change) {
@@ -21,7 +22,7 @@ void writeRow(Trace* trace, PassCount pass, const double* X, double change) {
 
 }  // namespace
 
-bool traceOpen(Trace* trace, const char* path) {
+TraceOpening traceOpen(Trace* trace, const char* path) {
   *trace = Trace();
   trace->name = path;
   return sinkOpen(trace, path);

@@ -3,13 +3,18 @@
 
 #include "pass_loop.h"
 
+// Bytes of rows a history file holds before they go out: the first ten
+// thousand rows (2.5 MB at N = 10) in under two hundred writes.
+inline constexpr int kTraceBufferSize = 1 << 14;
+
 // The history of one run, open from the start of the program. Its rows are
 // those rowDueAfter gives (every pass up to 10 000, then a hundred for each
 // doubling of the count) and always the last pass:
 //   k,x1,...,xN,d,bound
 // k the pass from 1, then that pass's X, its d = |X_k - X_{k-1}| as the
 // stopping rule took it, and the rule's bound; every number in the fewest
-// digits that read back to the same double, with a full stop. A write that
+// digits that read back to the same double, with a full stop, or inf, -inf
+// and nan (trace_csv.cpp). A write that
 // fails is said once on standard error, like a failed write of the report;
 // no more rows are written, and the program's status is 1.
 struct Trace {
@@ -18,14 +23,29 @@ struct Trace {
   int N;
   PassCount written;  // the last pass whose row is out
   double bound;       // the run's
-  void* sink;         // where the rows go, the platform's (trace_file.cpp, trace_page.cpp)
   const char* name;   // the file named, for the message
+  // A history file's (trace_file.cpp; the page keeps none): its descriptor,
+  // whether it was named (not standard error), and the bytes not yet written.
+  int fd;
+  bool named;
+  int buffered;
+  char buffer[kTraceBufferSize];
 };
 
-// Opens the history at path ("-" is standard error). With no path the
-// history goes where the platform keeps one: nowhere on a console, to the
-// page's chart in the browser. False, with errno, when the file cannot be made.
-bool traceOpen(Trace* trace, const char* path);
+// What became of the history's file.
+enum class TraceOpening {
+  Opened,
+  CannotCreate,   // with the system's error
+  SameAsAnswers,  // the file standard input reads
+  SameAsReport,   // the file standard output writes
+};
+
+// Opens the history at path ("-" is standard error), before anything is read
+// or written. With no path the history goes where the platform keeps one:
+// nowhere on a console, to the page's chart in the browser. A file that
+// exists keeps its bytes until the first pass replaces them, and one that
+// must not be written (the answers, the report) is left as it is.
+TraceOpening traceOpen(Trace* trace, const char* path);
 
 // True when the history goes to standard error (the progress line stays off).
 bool traceToError(const Trace* trace);

@@ -18,9 +18,9 @@ EM_JS(void, pageHistoryRow, (double pass, double change, double bound), {
 }  // namespace
 
 // The page always keeps the history: no file is named there.
-bool sinkOpen(Trace* trace, const char*) {
+TraceOpening sinkOpen(Trace* trace, const char*) {
   trace->on = true;
-  return true;
+  return TraceOpening::Opened;
 }
 
 // The page offers to solve it again by the other method.

@@ -3,12 +3,12 @@
 
 #include "trace.h"
 
-// Opens the sink for path (nullptr: the platform's own place, or none);
-// false, with errno, when it cannot be made. Sets trace->on when rows go out.
-bool sinkOpen(Trace* trace, const char* path);
+// Opens the sink for path (nullptr: the platform's own place, or none), as
+// traceOpen says. Sets trace->on when rows go out.
+TraceOpening sinkOpen(Trace* trace, const char* path);
 // The system: N, eps, then A row by row and B, in values.
 void sinkSystem(Trace* trace, int N, double eps, const double* values, int count);
-// Starts a run's history of N unknowns by method.
+// Starts a run's history of N unknowns by method: the first pass is made.
 bool sinkBegin(Trace* trace, int N, int method);
 // One pass's row: its X, its d and the bound.
 bool sinkRow(Trace* trace, PassCount pass, const double* X, int N, double change, double bound);

@@ -169,7 +169,7 @@ TEST(EquationsForm, AnswersFromAFile) {
     const ProgramRun result = runProgram(command(arguments.c_str()), input, kSettings);
     EXPECT_EQ(result.output, inC(seidel.output)) << arguments;
     EXPECT_EQ(result.status, 0) << arguments;
-    EXPECT_EQ(result.error, "") << arguments;
+    EXPECT_EQ(result.error, inC(seidel.error)) << arguments;
   }
 }
 

@@ -55,8 +55,8 @@ std::string messageFor(int errorNumber) {
   Capture err, out;
   {
     StandardStreams streams(std::cin.rdbuf(), &out, &err);
-    writeErrorText(kTextOutputFailed);
-    writeErrorLine(std::strerror(errorNumber));
+    const SystemError reason = {errorNumber, 0};
+    writeMessage({.text = kTextOutputFailed, .reason = &reason});
   }
   return err.text;
 }

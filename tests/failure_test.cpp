@@ -80,7 +80,7 @@ TEST(OutputFailure, SaidOnStandardErrorWithStatusOne) {
     close(in);
     if (out >= 0) close(out);
     EXPECT_EQ(child.wait(), 1);
-    EXPECT_EQ(readAll(err), inC("Ошибка вывода: ") + std::strerror(sink.errorNumber) + "\n");
+    EXPECT_EQ(readAll(err), inC("itersolve: ошибка вывода: ") + std::strerror(sink.errorNumber) + "\n");
   }
 }
 
@@ -170,7 +170,7 @@ TEST(Interrupt, OneRequestGivesOneReportThenTheSignal) {
     EXPECT_EQ(signal, c.endedBy);
     if (c.endedBy == 0) {
       EXPECT_EQ(status, c.status);
-      EXPECT_EQ(readAll(err), inC("Ошибка вывода: ") + std::strerror(EPIPE) + "\n");
+      EXPECT_EQ(readAll(err), inC("itersolve: ошибка вывода: ") + std::strerror(EPIPE) + "\n");
       continue;
     }
     if (toFile) output = readAll(out);

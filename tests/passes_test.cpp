@@ -416,10 +416,9 @@ TEST(PassLoops, HistoryHoldsThePlainLoopsRows) {
       if (s.about.find("slow") != std::string::npos && way.name != "product") continue;  // long enough once
       std::FILE* file = std::tmpfile();
       ASSERT_NE(file, nullptr);
-      std::setvbuf(file, nullptr, _IOFBF, 1 << 16);  // few writes where each costs (WebAssembly under Node)
       Trace trace = {};
       trace.on = true;
-      trace.sink = file;
+      trace.fd = fileno(file);  // written through the history's own buffer, read back through file
       Vector X;
       const IterationResult result = iterateWith(way.plan, s.A, s.B, s.N, s.bound, s.method, X, {nullptr, &trace});
       EXPECT_FALSE(traceFailed(&trace));

@@ -2,18 +2,23 @@
 // Wine: on a console (Wine's, on a pseudo-terminal) its texts show as correct
 // Cyrillic and Ctrl+C ends a long run with its report; alone on its console,
 // as when started from Explorer, it waits for a key before the window closes,
-// and from a shell it does not; in piped input Ctrl+Z ends the input.
+// and from a shell it does not; in piped input Ctrl+Z ends the input; any
+// name a user types opens and shows as typed, whatever the code page, and
+// /? gives the help.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "folder.h"
 #include "pseudo_terminal.h"
 #include "run_program.h"
 #include "runner_paths.h"
@@ -52,7 +57,8 @@ struct Console {
 
 // The exe as Wine starts it from a terminal: alone on its console, as when
 // Explorer starts it; or from a shell, cmd, which shares the console.
-Console startConsole(bool fromAShell = false) {
+Console startConsole(bool fromAShell = false, const std::string& args = "",
+                     const std::vector<std::string>& settings = kSettings) {
   Console console;
   const Terminal terminal = openTerminal(100, 50);
   if (terminal.master < 0) return console;
@@ -65,7 +71,11 @@ Console startConsole(bool fromAShell = false) {
       if (c == '/') c = '\\';
     command = command.substr(0, exe) + "cmd /c " + path;
   }
-  console.child = std::make_unique<Child>(spawnOnTerminal(command, kSettings, terminal.name));
+  if (!args.empty()) {
+    command += ' ';
+    command += args;
+  }
+  console.child = std::make_unique<Child>(spawnOnTerminal(command, settings, terminal.name));
   close(terminal.slave);
   return console;
 }
@@ -168,10 +178,129 @@ TEST(WindowsInput, ControlZEndsInput) {
   const Target target = programUnderTest(ITERSOLVE_BINARY);
   const ProgramRun run = runTarget(target, "1 0.1\x1a 0.5 1 1\r\n", {"LC_ALL=C"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.error, expectedText(target, "Ввод данных прерван.\n", "CP1251"));
+  EXPECT_EQ(run.error, expectedText(target, "itersolve: ввод данных прерван\n", "CP1251"));
   const std::string end = expectedText(target, "A[0][0] = \n", "CP1251");
   ASSERT_GE(run.output.size(), end.size());
   EXPECT_EQ(run.output.substr(run.output.size() - end.size()), end);
+}
+
+// ---- Names as typed ---------------------------------------------------------
+// Wine takes its code page from the locale: ru_RU's is Windows-1251, which
+// has no Ü, and en_US's Windows-1252, which has no Cyrillic.
+
+struct WindowsLocale {
+  const char* setting;
+  const char* fileNotFound;  // Wine's words for ERROR_FILE_NOT_FOUND, in its language
+};
+
+const WindowsLocale kLocales[] = {
+    {"LC_ALL=ru_RU.UTF-8", "Файл не найден."},
+    {"LC_ALL=en_US.UTF-8", "File not found."},
+};
+
+const char* const kNames[] = {"ввод.txt", "Übung.txt"};
+
+// The Windows path of name in folder, on Wine's drive Z:, the Unix root.
+std::string windowsPath(const Folder& folder, const std::string& name) {
+  std::string path = "Z:" + folder.at(name);
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return path;
+}
+
+Transcript transcriptOf(const char* name) {
+  Transcript transcript;
+  std::string problem;
+  EXPECT_TRUE(parseTranscript(readFile(std::string(ITERSOLVE_GOLDEN_DIR) + "/" + name), &transcript, &problem));
+  return transcript;
+}
+
+// Either name, in either code page, reads as the answers and takes the history.
+TEST(WindowsNames, OpenAsTheAnswersAndAsTheHistory) {
+  const Target target = programUnderTest(ITERSOLVE_BINARY);
+  const Transcript seidel = transcriptOf("two_by_two_seidel.txt");
+  const std::string history = readFile(std::string(ITERSOLVE_GOLDEN_DIR) + "/traces/two_by_two_seidel.csv");
+  for (const WindowsLocale& locale : kLocales) {
+    for (const char* name : kNames) {
+      SCOPED_TRACE(std::string(locale.setting) + " " + name);
+      Folder folder("wine");
+      folder.file(name, seidel.input);
+      Target answers = target;
+      answers.command += ' ';
+      answers.command += windowsPath(folder, name);  // in steps: GCC 12 warns, wrongly, of " " + a string
+      const ProgramRun fromFile = runTarget(answers, "", localeSettings(locale.setting));
+      EXPECT_EQ(fromFile.status, 0);
+      EXPECT_EQ(fromFile.output, expectedText(target, seidel.output, "CP1251"));
+      Target traced = target;
+      traced.command += " -t ";
+      traced.command += windowsPath(folder, std::string("h-") + name);
+      const ProgramRun withHistory = runTarget(traced, seidel.input, localeSettings(locale.setting));
+      EXPECT_EQ(withHistory.status, 0);
+      EXPECT_EQ(readFile(folder.at(std::string("h-") + name)), history);
+    }
+  }
+}
+
+// On a console, where the texts go out as UTF-16, a missing file is named as
+// typed, with the system's reason in the user's language.
+TEST(WindowsNames, MissingOneNamedAsTyped) {
+  for (const WindowsLocale& locale : kLocales) {
+    SCOPED_TRACE(locale.setting);
+    Folder folder("wine");
+    const std::string missing = windowsPath(folder, "нет-Übung.txt");
+    Console console = startConsole(false, missing, localeSettings(locale.setting));
+    ASSERT_GE(console.master, 0);
+    EXPECT_EQ(finish(&console), 66);
+    const std::string expected = "itersolve: не удаётся открыть " + missing + ": " + locale.fileNotFound + "\n";
+    EXPECT_NE(render(console.bytes).find(expected), std::string::npos) << render(console.bytes);
+  }
+}
+
+// /?, the Windows way to ask for help, gives the help.
+TEST(WindowsHelp, SlashQuestionMarkGivesTheHelp) {
+  Target target = programUnderTest(ITERSOLVE_BINARY);
+  const Transcript help = transcriptOf("options_help.txt");
+  target.command += " /?";
+  const ProgramRun run = runTarget(target, "", {"LC_ALL=C"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, expectedText(target, help.output, "CP1251"));
+}
+
+// The history is never the answers' file, by any name, on standard input
+// too; a directory is no answers file.
+TEST(WindowsFiles, SameFileRefusedAndADirectoryNamed) {
+  const Target target = programUnderTest(ITERSOLVE_BINARY);
+  const Transcript seidel = transcriptOf("two_by_two_seidel.txt");
+  Folder folder("wine");
+  folder.file("s.txt", seidel.input);
+  std::filesystem::create_symlink("s.txt", folder.at("link.txt"));
+  std::filesystem::create_directory(folder.at("d"));
+  struct Case {
+    std::string args;
+    bool answersOnInput;
+    int status;
+    std::string error;
+  };
+  const std::string answers = windowsPath(folder, "s.txt"), link = windowsPath(folder, "link.txt"),
+                    directory = windowsPath(folder, "d");
+  const std::string same = "itersolve: файл истории совпадает с файлом ответов: ";
+  const Case cases[] = {
+      {"-t " + answers + " " + answers, false, 64, same + answers},
+      {"-t " + link + " " + answers, false, 64, same + link},
+      {"-t " + answers, true, 64, same + answers},
+      {directory, false, 66, "itersolve: не удаётся открыть " + directory + ": Access denied."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const int in = c.answersOnInput ? open(folder.at("s.txt").c_str(), O_RDONLY) : temporaryFile("stdin", "");
+    const int out = temporaryFile("stdout", ""), err = temporaryFile("stderr", "");
+    Child child(spawnProgram(target.command + " " + c.args, {"LC_ALL=C"}, in, out, err));
+    close(in);
+    EXPECT_EQ(child.wait(), c.status);
+    EXPECT_EQ(readAll(out), "");
+    EXPECT_EQ(readAll(err), expectedText(target, c.error + "\n", "CP1251"));
+    EXPECT_EQ(readFile(folder.at("s.txt")), seidel.input);
+  }
 }
 
 }  // namespace

@@ -246,11 +246,11 @@ const kCases = [
     await p.answer('2');
     await p.waitFor('Введите точность вычислений: ', 'the second prompt');
     await p.page.locator('#end-input').click();
-    await p.waitFor('Ввод данных прерван.\nНажмите Enter, чтобы начать заново.', '«Конец ввода»');
+    await p.waitFor('itersolve: ввод данных прерван\nНажмите Enter, чтобы начать заново.', '«Конец ввода»');
     await p.newRun();
     await p.page.locator('#line').focus();
     await p.page.keyboard.press('Control+D');
-    await p.waitFor(/матрицы: \nВвод данных прерван\.\nНажмите Enter/, 'Ctrl+D on an empty line');
+    await p.waitFor(/матрицы: \nitersolve: ввод данных прерван\nНажмите Enter/, 'Ctrl+D on an empty line');
     await p.newRun();
     await p.page.locator('#line').focus();
     await p.page.keyboard.press('Control+C');

@@ -1,0 +1,32 @@
+// files.h: the command line's files, each platform's half (files_posix.cpp, files_windows.cpp): its words, the answers as standard input, the history's file.
+#pragma once
+
+#include <cstddef>
+
+// On Windows, replaces the arguments with the wide command line's in UTF-8,
+// so that every name a user can type reaches the program whole (the ANSI
+// code page has '?' for the rest); elsewhere leaves them as they are.
+void platformArguments(int* argc, char*** argv);
+
+// Makes path standard input, as "< path" would; false, with the system's
+// error, when it cannot be opened or is a directory.
+bool useInputFile(const char* path);
+
+// Opens path for the history, made when it is missing, with its bytes kept
+// (emptyHistory replaces them); -1, with the system's error, when it cannot be.
+int openHistory(const char* path);
+
+// True when fd is the same file as the standard descriptor, whatever names
+// reach it (a link, /dev/fd/N). A terminal or another device, which can be
+// read and written at once without harm, never is.
+bool sameFile(int fd, int standard);
+
+// Empties the history's file where it holds bytes a run replaces (a file on
+// disk; a pipe or a device has none); false, with the system's error, when it
+// cannot.
+bool emptyHistory(int fd);
+
+// Writes all of bytes to fd; false, with the system's error, at a failed
+// write. A pipe whose reader has gone fails the write (EPIPE) rather than
+// ending the program.
+bool writeAll(int fd, const char* bytes, std::size_t size);
