@@ -402,8 +402,13 @@ std::vector<std::string> localeSettings(const std::string& setting) {
 
 ProgramRun runProgram(const std::string& command, const std::string& input,
                       const std::vector<std::string>& settings) {
+  return runWords(wordsOf(command), input, settings);
+}
+
+ProgramRun runWords(const std::vector<std::string>& words, const std::string& input,
+                    const std::vector<std::string>& settings) {
   int in = temporaryFile("stdin", input), out = temporaryFile("stdout", ""), err = temporaryFile("stderr", "");
-  Child child(spawnProgram(command, settings, in, out, err));
+  Child child(spawnWords(words, settings, in, out, err));
   close(in);
   ProgramRun run;
   run.status = child.wait();

@@ -22,6 +22,9 @@ std::vector<std::string> localeSettings(const std::string& setting);
 // environment has).
 ProgramRun runProgram(const std::string& command, const std::string& input,
                       const std::vector<std::string>& settings);
+// runProgram for a program and its arguments as they are, spaces and all.
+ProgramRun runWords(const std::vector<std::string>& words, const std::string& input,
+                    const std::vector<std::string>& settings);
 
 // Every process these start dies with the runner's thread that started it
 // (SIGKILL, however the runner ends), and leads a process group of its own
