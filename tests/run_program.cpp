@@ -184,6 +184,12 @@ int spawn(std::vector<std::string> words, const std::vector<std::string>& settin
   return pid;
 }
 
+// SIGKILL to the process and to its process group, which it leads.
+void killWithItsGroup(int pid) {
+  kill(-pid, SIGKILL);
+  kill(pid, SIGKILL);
+}
+
 // Starts words in a session of its own, on terminal as its controlling
 // terminal and its three standard descriptors, with passed as 3, 4, ...
 int spawnInSession(std::vector<std::string> words, const std::vector<std::string>& settings,
@@ -237,12 +243,6 @@ int spawnBackgroundJob(const std::string& command, const std::vector<std::string
       "sh"};
   for (std::string& word : wordsOf(command)) words.push_back(word);
   return spawnInSession(std::move(words), settings, terminal, {in, out});
-}
-
-// SIGKILL to the process and to its process group, which it leads.
-void killWithItsGroup(int pid) {
-  kill(-pid, SIGKILL);
-  kill(pid, SIGKILL);
 }
 
 int waitProgram(int pid, int* signal) {
