@@ -64,7 +64,9 @@ class Golden : public testing::TestWithParam<std::tuple<std::string, Console>> {
 
 TEST_P(Golden, OutputMatchesByteForByte) {
   const auto& [name, console] = GetParam();
-  const std::string file = std::string(ITERSOLVE_GOLDEN_DIR) + "/" + name;
+  std::string file = ITERSOLVE_GOLDEN_DIR;  // in steps: GCC 12 at -O2 warns, wrongly, of one expression
+  file += "/";
+  file += name;
   Transcript transcript;
   std::string problem;
   ASSERT_TRUE(parseTranscript(readFile(file), &transcript, &problem)) << file << ": " << problem;

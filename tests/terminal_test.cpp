@@ -175,7 +175,9 @@ class Tmux {
   Tmux& operator=(const Tmux&) = delete;
 
   // The window's whole text, the rows scrolled off included.
-  std::string screen() { return runWords(words({"-N", "capture-pane", "-p", "-J", "-S", "-", "-t", "run"}), "", {}).output; }
+  std::string screen() {
+    return runWords(words({"-N", "capture-pane", "-p", "-J", "-S", "-", "-t", "run"}), "", {}).output;
+  }
   // Keys as tmux names them ("1", "Enter", "C-c").
   void keys(const std::vector<std::string>& keys) {
     std::vector<std::string> arguments = {"send-keys", "-t", "run"};
