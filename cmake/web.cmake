@@ -76,11 +76,20 @@ add_custom_command(OUTPUT ${ITERSOLVE_ONE_FILE}
 add_custom_target(one_file_page ALL DEPENDS ${ITERSOLVE_ONE_FILE})
 
 # ---- The page in a browser -------------------------------------------------
-# Where Chromium and the page's npm packages are there (tools/install-deps web).
-find_program(CHROMIUM NAMES chromium chromium-browser)
-find_program(NODE_JS node)
-if(ITERSOLVE_TESTS AND CHROMIUM AND NODE_JS AND EXISTS ${PROJECT_SOURCE_DIR}/web/node_modules/playwright-core)
+# Needs Chromium, Node.js and the page's npm packages (tools/install-deps web).
+# Whatever of them is missing when the test runs fails it, by name: a test
+# that vanished would pass unseen.
+find_program(CHROMIUM NAMES chromium chromium-browser NO_CMAKE_FIND_ROOT_PATH)
+find_program(NODE_JS node NO_CMAKE_FIND_ROOT_PATH)
+if(ITERSOLVE_TESTS)
   add_test(NAME page_in_chromium
-    COMMAND ${NODE_JS} ${PROJECT_SOURCE_DIR}/web/page_test.mjs ${ITERSOLVE_SITE} ${ITERSOLVE_ONE_FILE})
-  set_tests_properties(page_in_chromium PROPERTIES ENVIRONMENT "CHROMIUM=${CHROMIUM}" TIMEOUT 600)
+    COMMAND sh -c [=[
+      for need in "$1" "$2"; do
+        [ -x "$need" ] || { echo "the page's test needs Chromium and Node.js: tools/install-deps web" >&2; exit 1; }
+      done
+      [ -d "$3/node_modules/playwright-core" ] ||
+        { echo "the page's test needs its npm packages: tools/install-deps web, or npm ci in $3" >&2; exit 1; }
+      CHROMIUM=$1 exec "$2" "$3/page_test.mjs" "$4" "$5"]=] sh
+      "${CHROMIUM}" "${NODE_JS}" ${PROJECT_SOURCE_DIR}/web ${ITERSOLVE_SITE} ${ITERSOLVE_ONE_FILE})
+  set_tests_properties(page_in_chromium PROPERTIES TIMEOUT 600)
 endif()

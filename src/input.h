@@ -44,7 +44,8 @@ bool withPointForComma(const char* word, char (&fixed)[kWordCapacity]);
 // refused word with the wrong-value line and the same prompt; false at end of
 // input, at a read error or once output has failed. A refused word that the
 // item would take with a point for its comma also gets a line on standard
-// error, which says that the point separates the decimals. The prompt gets
+// error, which says that the point separates the decimals (unless output has
+// failed: then that failure is the last word). The prompt gets
 // the item's indices; the first item of the run passes inputStart.
 template <typename T>
 bool readItem(void (*prompt)(int, int), int i, int j, bool (*accept)(const char*, T*), T* value,
@@ -59,7 +60,7 @@ bool readItem(void (*prompt)(int, int), int i, int j, bool (*accept)(const char*
     newline();
     char fixed[kWordCapacity];
     T taken{};
-    if (withPointForComma(word, fixed) && accept(fixed, &taken))
+    if (!outputFailed() && withPointForComma(word, fixed) && accept(fixed, &taken))
       writeMessage({.text = kTextDecimalPoint, .subject = fixed});
   }
 }

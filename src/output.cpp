@@ -84,7 +84,12 @@ void writeSubject(const char* subject) {
 
 }  // namespace
 
+// Standard output goes out first, checked: a message never comes before the
+// text it follows, and a failure of that flush is said like any other
+// (standard error's own tie to it would flush it unchecked).
 void writeMessage(const Message& message) {
+  flushOutput();
+  std::ostream* const tied = std::cerr.tie(nullptr);
   const bool held = holdPipeSignal();
   platformText(Stream::Error, kTextProgramPrefix);
   platformText(Stream::Error, message.text);
@@ -100,4 +105,5 @@ void writeMessage(const Message& message) {
   }
   std::cerr.flush();
   releasePipeSignal(held);
+  std::cerr.tie(tied);
 }

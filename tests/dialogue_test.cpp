@@ -1,42 +1,52 @@
-// dialogue_test.cpp: a whole dialogue and report whose k-th write fails, for
+// dialogue_test.cpp: whole dialogues and reports whose k-th write fails, for
 // every k, in the manner of SQLite's I/O error tests: each failure is said
-// once, nothing is written after it, and the status is 1. So too for a
-// system typed as A·x = b, and for each of its refusals.
+// once, no word is read after it, and the status is 1. So too for a system
+// typed as A·x = b, and for each of its refusals. (That nothing reaches
+// standard output after it is failure_test's, on the real descriptor: a
+// stream gone bad writes nothing more here whatever the program does.)
 #include "dialogue.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "output.h"
 #include "streams.h"
+#include "systems.h"
 
 namespace {
 
 struct DialogueCase {
-  const char* about;
-  const char* input;
+  std::string about;
+  std::string input;
   int (*dialogue)(Trace*);
 };
 
-const DialogueCase kDialogueCases[] = {
-    {"X = AX + B", "2\n0.001\n0.1 0.4 0.1 0.2\n1 1\n2\n", runDialogue},
-    {"Ax = b", "3 0.001\n4 0.24 -0.08 0.09 3 -0.15 0.04 -0.08 4\n8 9 20\n1\n", runEquationsDialogue},
-    {"Ax = b, a zero on the diagonal", "2 0.01\n1 2 3 0\n", runEquationsDialogue},
-    {"Ax = b, a division that overflows", "2 0.01\n2 1 1 1e-300\n1 1e10\n", runEquationsDialogue},
-};
+// The plain dialogues every runner shares, then those typed as A·x = b.
+std::vector<DialogueCase> dialogueCases() {
+  std::vector<DialogueCase> cases;
+  for (const Dialogue& d : kDialogues) cases.push_back({d.about, d.input, runDialogue});
+  cases.push_back({"Ax = b", "3 0.001\n4 0.24 -0.08 0.09 3 -0.15 0.04 -0.08 4\n8 9 20\n1\n", runEquationsDialogue});
+  cases.push_back({"Ax = b, a zero on the diagonal", "2 0.01\n1 2 3 0\n", runEquationsDialogue});
+  cases.push_back({"Ax = b, a division that overflows", "2 0.01\n2 1 1 1e-300\n1 1e10\n", runEquationsDialogue});
+  return cases;
+}
 
 struct DialogueRun {
   std::string output, error;
   int status;
-  int writes;  // the writes attempted, the failed one included
+  int writes;                 // the writes attempted, the failed one included
+  std::vector<size_t> readAt;  // the input read when each was attempted
+  size_t read;                // the input read in all
 };
 
 DialogueRun runFailingAt(const DialogueCase& c, int k) {
-  Bytes input(c.input, std::strlen(c.input));
+  Bytes input(c.input.data(), c.input.size());
   Capture out, err;
   out.failAt = k;
+  out.input = &input;
   Trace trace = {};
   DialogueRun run;
   {
@@ -46,6 +56,8 @@ DialogueRun runFailingAt(const DialogueCase& c, int k) {
   run.output = out.text;
   run.error = err.text;
   run.writes = out.writes;
+  run.readAt = out.readAt;
+  run.read = input.read();
   return run;
 }
 
@@ -63,18 +75,25 @@ std::string messageFor(int errorNumber) {
 
 TEST(OutputFailure, EveryWriteOfAWholeRunFailedInTurn) {
   const std::string message = messageFor(ENOSPC);
-  for (const DialogueCase& c : kDialogueCases) {
+  for (const DialogueCase& c : dialogueCases()) {
     SCOPED_TRACE(c.about);
     const DialogueRun whole = runFailingAt(c, 0);
     ASSERT_EQ(whole.status, 0);
-    ASSERT_EQ(whole.error, "");
-    ASSERT_GT(whole.writes, 50);
+    ASSERT_EQ(whole.error.find(message), std::string::npos);
+    ASSERT_GT(whole.writes, 20);
     for (int k = 1; k <= whole.writes; k++) {
       SCOPED_TRACE(testing::Message() << "write " << k << " of " << whole.writes);
       const DialogueRun run = runFailingAt(c, k);
       EXPECT_EQ(run.status, 1);
-      EXPECT_EQ(run.error, message);
-      EXPECT_EQ(run.writes, k) << "written to after it failed";
+      // The failure said once, among what the whole run says there (a hint
+      // on a refused word) up to it.
+      const size_t said = run.error.find(message);
+      ASSERT_NE(said, std::string::npos);
+      std::string rest = run.error;
+      rest.erase(said, message.size());
+      EXPECT_EQ(rest.find(message), std::string::npos);
+      EXPECT_EQ(whole.error.compare(0, rest.size(), rest), 0);
+      EXPECT_EQ(run.read, whole.readAt[k - 1]) << "input read after the failure";
       // What went out before the failure is the whole run's beginning.
       EXPECT_EQ(whole.output.compare(0, run.output.size(), run.output), 0);
       if (HasFailure()) return;

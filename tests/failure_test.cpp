@@ -6,6 +6,12 @@
 #include <signal.h>
 #include <unistd.h>
 
+#if defined(__linux__) && defined(__x86_64__)
+#include <sys/ptrace.h>
+#include <sys/syscall.h>
+#include <sys/user.h>
+#endif
+
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -13,16 +19,13 @@
 
 #include "run_program.h"
 #include "runner_paths.h"
+#include "systems.h"
 
 namespace {
 
 // The C locale, found everywhere: the texts in Windows-1251, the system's
 // reasons in English.
 const std::vector<std::string> kSettings = {"LC_ALL=C"};
-
-std::string inC(const std::string& text) { return fromUtf8(text, "CP1251"); }
-
-const std::string kSystem = "2\n0.001\n0.1 0.4 0.1 0.2\n1 1\n2\n";
 
 // A signal ignored while it lives. Ignored dispositions are inherited: a
 // program started meanwhile starts with it ignored (with SIGPIPE, it sees
@@ -84,13 +87,129 @@ TEST(OutputFailure, SaidOnStandardErrorWithStatusOne) {
   }
 }
 
+#if defined(__linux__)
+// Output that cannot be written while input stays open, as from a terminal
+// or a pipe whose writer waits: the program ends at once, and does not wait
+// to read the answers it could no longer prompt for.
+TEST(OutputFailure, EndsAtOnceWhileInputStaysOpen) {
+  int input[2];
+  ASSERT_EQ(pipe2(input, O_CLOEXEC), 0);  // the writer's end, held here alone
+  int out = open("/dev/full", O_WRONLY | O_CLOEXEC), err = temporaryFile("stderr", "");
+  Child child(spawnProgram(ITERSOLVE_BINARY, kSettings, input[0], out, err));
+  close(input[0]);
+  close(out);
+  const bool reading = waitUntilReading(child.pid(), 0);
+  const bool ended = !reading && waitUntilEnded(child.pid());  // before the input closes
+  close(input[1]);
+  EXPECT_FALSE(reading) << "it waits for input after its output failed";
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(child.wait(), 1);
+  EXPECT_EQ(readAll(err), inC("itersolve: ошибка вывода: ") + std::strerror(ENOSPC) + "\n");
+}
+#endif
+
+#if defined(__linux__) && defined(__x86_64__)
+// ---- Every write to the descriptor failed in turn --------------------------
+// The program run under this process's ptrace, its k-th write to standard
+// output failed as a full disk fails it, once, and every other write let
+// through: so whatever it wrote after the failure (a buffer the C library
+// still held, a write of a stream cleared again) would reach the file.
+
+struct TracedRun {
+  std::string output, error;
+  int status = -1;
+  std::vector<long long> written;  // what each write to descriptor 1 gave back
+};
+
+// Follows the traced program from its start to its end, failing its k-th
+// write(2) or writev(2) to descriptor 1: the call is not made (an invalid
+// number in its place) and returns ENOSPC.
+void traceFailingWrite(int pid, size_t k, TracedRun* run) {
+  if (waitUntilStopped(pid) != SIGTRAP) {  // as it starts
+    ADD_FAILURE() << "the traced program did not start";
+    return;
+  }
+  ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+  bool aWrite = false, failing = false;
+  for (int deliver = 0;;) {
+    ptrace(PTRACE_SYSCALL, pid, nullptr, deliver);
+    const int stop = waitUntilStopped(pid);
+    if (stop <= 0) {
+      if (stop < 0) ADD_FAILURE() << "the traced program neither stops nor ends";
+      return;
+    }
+    deliver = stop == (SIGTRAP | 0x80) ? 0 : stop;  // a signal of its own goes on to it
+    if (deliver) continue;
+    __ptrace_syscall_info call = {};
+    user_regs_struct registers;
+    ptrace(PTRACE_GET_SYSCALL_INFO, pid, sizeof call, &call);
+    ptrace(PTRACE_GETREGS, pid, nullptr, &registers);
+    if (call.op == PTRACE_SYSCALL_INFO_ENTRY) {
+      aWrite = (call.entry.nr == SYS_write || call.entry.nr == SYS_writev) && call.entry.args[0] == 1;
+      failing = aWrite && run->written.size() + 1 == k;
+      if (failing) registers.orig_rax = static_cast<unsigned long long>(-1);
+    } else if (call.op == PTRACE_SYSCALL_INFO_EXIT && aWrite) {
+      if (failing) registers.rax = static_cast<unsigned long long>(-ENOSPC);
+      run->written.push_back(static_cast<long long>(registers.rax));
+      aWrite = false;
+    }
+    if (failing) ptrace(PTRACE_SETREGS, pid, nullptr, &registers);
+    if (call.op == PTRACE_SYSCALL_INFO_EXIT) failing = false;
+  }
+}
+
+// The C locale; LeakSanitizer, of the asan build, cannot work in a traced
+// process.
+const std::vector<std::string> kTracedSettings = {"LC_ALL=C", "ASAN_OPTIONS=detect_leaks=0"};
+
+// answers typed, the k-th write failed (none for 0).
+TracedRun runFailingWrite(const std::string& answers, size_t k) {
+  int in = temporaryFile("stdin", answers), out = temporaryFile("stdout", ""), err = temporaryFile("stderr", "");
+  Child child(spawnTraced(ITERSOLVE_BINARY, kTracedSettings, in, out, err));
+  close(in);
+  TracedRun run;
+  traceFailingWrite(child.pid(), k, &run);
+  run.status = child.wait();
+  run.output = readAll(out);
+  run.error = readAll(err);
+  return run;
+}
+
+TEST(OutputFailure, EveryWriteToTheDescriptorFailedInTurn) {
+  const std::string message = inC("itersolve: ошибка вывода: ") + std::strerror(ENOSPC) + "\n";
+  for (const Dialogue& dialogue : kDialogues) {
+    SCOPED_TRACE(dialogue.about);
+    const TracedRun whole = runFailingWrite(dialogue.input, 0);
+    ASSERT_EQ(whole.status, 0);
+    ASSERT_EQ(whole.error.find(message), std::string::npos);
+    ASSERT_GT(whole.written.size(), 10u);
+    size_t before = 0;  // the bytes of the writes before the k-th
+    for (size_t k = 1; k <= whole.written.size(); k++) {
+      SCOPED_TRACE(testing::Message() << "write " << k << " of " << whole.written.size());
+      const TracedRun run = runFailingWrite(dialogue.input, k);
+      EXPECT_EQ(run.status, 1);
+      // The failure said once, among what the whole run says there (a hint
+      // on a refused word) up to it.
+      const size_t said = run.error.find(message);
+      ASSERT_NE(said, std::string::npos);
+      std::string rest = run.error;
+      rest.erase(said, message.size());
+      EXPECT_EQ(rest.find(message), std::string::npos);
+      EXPECT_EQ(whole.error.compare(0, rest.size(), rest), 0);
+      EXPECT_EQ(run.written.size(), k) << "written to after it failed";
+      EXPECT_EQ(run.output, whole.output.substr(0, before));
+      if (HasFailure()) return;
+      before += static_cast<size_t>(whole.written[k - 1]);
+    }
+    EXPECT_EQ(before, whole.output.size());
+  }
+}
+#endif
+
 // ---- Signals during the passes --------------------------------------------
 // Each waits until the program's handlers are in place, which they are only
 // while the passes run: a signal at a prompt ends the program at once.
 #if defined(__linux__)
-
-// q = 0.999999999999: about 3e13 passes; only a signal ends it.
-const std::string kEndlessRun = "1\n0.1\n0.999999999999\n1\n1\n";
 
 // The whole output of the endless run stopped by a request: the dialogue,
 // the line saying why, and the report of the X reached, whose value and

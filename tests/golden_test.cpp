@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -47,10 +48,14 @@ const Console kConsoles[] = {
 #endif
 };
 
+// How GoogleTest names a console in a case's parameter: ("two_by_two_seidel.txt", C).
+void PrintTo(const Console& console, std::ostream* out) { *out << console.name; }
+
+// The transcripts' file names.
 std::vector<std::string> goldenFiles() {
   std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(ITERSOLVE_GOLDEN_DIR))
-    if (entry.path().extension() == ".txt") files.push_back(entry.path().string());
+    if (entry.path().extension() == ".txt") files.push_back(entry.path().filename().string());
   std::sort(files.begin(), files.end());
   return files;
 }
@@ -58,7 +63,10 @@ std::vector<std::string> goldenFiles() {
 class Golden : public testing::TestWithParam<std::tuple<std::string, Console>> {};
 
 TEST_P(Golden, OutputMatchesByteForByte) {
-  const auto& [file, console] = GetParam();
+  const auto& [name, console] = GetParam();
+  std::string file = ITERSOLVE_GOLDEN_DIR;  // in steps: GCC 12 at -O2 warns, wrongly, of one expression
+  file += "/";
+  file += name;
   Transcript transcript;
   std::string problem;
   ASSERT_TRUE(parseTranscript(readFile(file), &transcript, &problem)) << file << ": " << problem;

@@ -24,15 +24,15 @@
 #include <vector>
 
 #include "folder.h"
+#include "history_rows.h"
 #include "run_program.h"
 #include "runner_paths.h"
+#include "systems.h"
 #include "transcript.h"
 
 namespace {
 
 const std::vector<std::string> kSettings = {"LC_ALL=C"};
-
-std::string inC(const std::string& text) { return fromUtf8(text, "CP1251"); }
 
 // Built up in steps: GCC 12 at -O2 warns, wrongly, of a concatenation of
 // a literal's string with others in one expression.
@@ -384,25 +384,6 @@ TEST(Files, NeverLostNorDestroyed) {
   }
 }
 
-struct Rows {
-  size_t count = 0;
-  std::string last;
-};
-
-Rows rowsOf(const std::string& history) {
-  Rows rows;
-  size_t at = history.find('\n') + 1;  // past the header
-  while (at < history.size()) {
-    const size_t end = history.find('\n', at);
-    rows.last = history.substr(at, end - at);
-    rows.count++;
-    at = end + 1;
-  }
-  return rows;
-}
-
-long long passOf(const std::string& row) { return std::stoll(row.substr(0, row.find(','))); }
-
 long long iterationsOf(const std::string& output) {
   const std::string label = inC("Число итераций: ");
   return std::stoll(output.substr(output.find(label) + label.size()));
@@ -415,12 +396,13 @@ TEST(History, LongRunThinsOutAndEndsWithTheLastPass) {
   const std::string trace = folder.at("long.csv");
   const ProgramRun result = run("-t " + trace, "1 1e-9 0.9999999 1 1\n");
   ASSERT_EQ(result.status, 0);
-  const Rows rows = rowsOf(readFile(trace));
+  const std::vector<HistoryRow> rows = historyRows(readFile(trace));
+  ASSERT_FALSE(rows.empty());
   const long long passes = iterationsOf(result.output) + 1;
-  EXPECT_EQ(passOf(rows.last), passes);
+  EXPECT_EQ(rows.back().pass, passes);
   EXPECT_GT(passes, 100000000);
-  EXPECT_LE(rows.count, 10000u + 100u * 15u + 1u) << passes << " passes";
-  EXPECT_GT(rows.count, 10000u);
+  EXPECT_LE(rows.size(), 10000u + 100u * 15u + 1u) << passes << " passes";
+  EXPECT_GT(rows.size(), 10000u);
 }
 
 #if defined(__linux__)
@@ -428,7 +410,7 @@ TEST(History, LongRunThinsOutAndEndsWithTheLastPass) {
 TEST(History, InterruptedRunKeepsItsHistory) {
   Folder folder("options");
   const std::string trace = folder.at("stopped.csv");
-  int in = temporaryFile("stdin", "1\n0.1\n0.999999999999\n1\n1\n"), out = temporaryFile("stdout", ""),
+  int in = temporaryFile("stdin", kEndlessRun), out = temporaryFile("stdout", ""),
       err = temporaryFile("stderr", "");
   Child child(spawnProgram(joined(ITERSOLVE_BINARY, " --trace=", trace), kSettings, in, out, err));
   close(in);
@@ -438,9 +420,9 @@ TEST(History, InterruptedRunKeepsItsHistory) {
   child.wait(&signal);
   EXPECT_EQ(signal, SIGTERM);
   const std::string output = readAll(out);
-  const Rows rows = rowsOf(readFile(trace));
-  ASSERT_GT(rows.count, 0u);
-  EXPECT_EQ(passOf(rows.last), iterationsOf(output) + 1);
+  const std::vector<HistoryRow> rows = historyRows(readFile(trace));
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.back().pass, iterationsOf(output) + 1);
   EXPECT_EQ(readAll(err), "");
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "history_rows.h"
 #include "iteration.h"
 #include "norms.h"
 #include "reference_pass.h"
@@ -114,31 +115,13 @@ void expectPlainVerdict(const Matrix A, const Vector B, int N, double bound, int
 
 // ---- The history -----------------------------------------------------------
 
-struct Row {
-  PassCount pass;
-  std::vector<double> X;
-  double change, bound;
-};
-
-// The rows a history wrote, header first.
-std::vector<Row> rowsOf(std::FILE* file, std::string* header) {
+// The whole of a history written to file.
+std::string textOf(std::FILE* file) {
   std::rewind(file);
-  std::vector<Row> rows;
-  char line[1024];
-  if (std::fgets(line, sizeof line, file)) *header = line;
-  while (std::fgets(line, sizeof line, file)) {
-    std::vector<double> fields;
-    char* at = line;
-    Row row = {std::strtoll(at, &at, 10), {}, 0, 0};
-    while (*at == ',') fields.push_back(std::strtod(at + 1, &at));
-    row.bound = fields.back();
-    fields.pop_back();
-    row.change = fields.back();
-    fields.pop_back();
-    row.X = fields;
-    rows.push_back(row);
-  }
-  return rows;
+  std::string text;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+  return text;
 }
 
 // The history's rows are the plain loop's X, d and bound, bit for bit, at
@@ -146,7 +129,7 @@ std::vector<Row> rowsOf(std::FILE* file, std::string* header) {
 void expectPlainHistory(const Matrix A, const Vector B, int N, double bound, int method,
                         const IterationResult& result, std::FILE* file) {
   std::string header;
-  const std::vector<Row> rows = rowsOf(file, &header);
+  const std::vector<HistoryRow> rows = historyRows(textOf(file), &header);
   std::string expected = "k";
   for (int i = 1; i <= N; i++) expected += ",x" + std::to_string(i);
   EXPECT_EQ(header, expected + ",d,bound\n");
@@ -158,7 +141,7 @@ void expectPlainHistory(const Matrix A, const Vector B, int N, double bound, int
   for (PassCount k = 1; k <= result.passes && next < rows.size(); k++) {
     const double d = std::sqrt(referencePass(A, B, plain, N, method));
     if (k != due && k != result.passes) continue;
-    const Row& row = rows[next++];
+    const HistoryRow& row = rows[next++];
     ASSERT_EQ(row.pass, k);
     ASSERT_EQ(static_cast<int>(row.X.size()), N);
     for (int i = 0; i < N; i++) ASSERT_TRUE(sameDouble(row.X[i], plain[i])) << "X" << i << " of pass " << k;

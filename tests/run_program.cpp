@@ -6,14 +6,18 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <iconv.h>
+#include <sched.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
+#include <sys/ptrace.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -51,11 +55,20 @@ bool isLocaleVariable(const std::string& entry) {
          entry.rfind("LANGUAGE=", 0) == 0 || entry.rfind("LOCPATH=", 0) == 0;
 }
 
-// The test's environment less its locale variables, plus settings.
+// Whether entry ("NAME=value") sets a variable that one of settings sets.
+bool isSetIn(const std::string& entry, const std::vector<std::string>& settings) {
+  const std::string name = entry.substr(0, entry.find('=') + 1);
+  for (const std::string& setting : settings)
+    if (setting.rfind(name, 0) == 0) return true;
+  return false;
+}
+
+// The test's environment less its locale variables and those settings
+// give, plus settings.
 std::vector<std::string> environmentFor(const std::vector<std::string>& settings) {
   std::vector<std::string> environment;
   for (char** entry = environ; *entry; entry++)
-    if (!isLocaleVariable(*entry)) environment.push_back(*entry);
+    if (!isLocaleVariable(*entry) && !isSetIn(*entry, settings)) environment.push_back(*entry);
   environment.insert(environment.end(), settings.begin(), settings.end());
   return environment;
 }
@@ -72,59 +85,145 @@ std::vector<std::string> wordsOf(const std::string& command) {
   return words;
 }
 
-int spawn(std::vector<std::string> words, const std::vector<std::string>& settings,
-          const posix_spawn_file_actions_t* actions, const posix_spawnattr_t* attributes) {
+// Where a command's program is: as named when the name holds a slash, else
+// the first executable file of that name on PATH, as execvp looks.
+std::string programPath(const std::string& name) {
+  if (name.find('/') != std::string::npos) return name;
+  const char* path = std::getenv("PATH");
+  std::string folders = path && *path ? path : "/usr/local/bin:/usr/bin:/bin";
+  for (size_t at = 0; at <= folders.size();) {
+    size_t end = folders.find(':', at);
+    if (end == std::string::npos) end = folders.size();
+    const std::string folder = end > at ? folders.substr(at, end - at) : ".";
+    const std::string candidate = folder + "/" + name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    at = end + 1;
+  }
+  throw std::runtime_error("cannot start " + name + ": not found on PATH");
+}
+
+// How a child's descriptors are set: in, out and err as its standard ones
+// (a negative one closed), or all three on terminal, opened in a session of
+// the child's own; passed as 3, 4, ...
+struct Plan {
+  int standard[3] = {-1, -1, -1};
+  const char* terminal = nullptr;
+  std::vector<int> passed;
+  bool traced = false;  // stops at its start (SIGTRAP) for this process to trace it
+};
+
+// In the child between fork and exec, so async-signal-safe calls only. The
+// child dies with this process's thread that started it (SIGKILL), however
+// that ends, even by SIGKILL: a runner killed by ctest or CI leaves no run of
+// 35 hours behind. A parent gone before the request was made is seen as a
+// changed parent, and the child ends itself. It leads a process group (or a
+// session) of its own, which the guard kills whole.
+[[noreturn]] void becomeChild(pid_t parent, const Plan& plan, const char* path, char* const* argv,
+                              char* const* envp, int report) {
+  if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(127);
+  if (plan.terminal ? setsid() < 0 : setpgid(0, 0) != 0) _exit(127);
+  for (size_t i = 0; i < plan.passed.size(); i++)
+    if (dup2(plan.passed[i], 3 + static_cast<int>(i)) < 0) _exit(127);
+  if (plan.terminal) {
+    // The session leader's first terminal opened becomes its controlling
+    // one, and its process group the terminal's foreground group.
+    const int terminal = open(plan.terminal, O_RDWR);
+    if (terminal < 0) _exit(127);
+    for (int target = 0; target < 3; target++)
+      if (terminal != target && dup2(terminal, target) < 0) _exit(127);
+    if (terminal > 2) close(terminal);
+  } else {
+    for (int target = 0; target < 3; target++) {
+      if (plan.standard[target] < 0) close(target);
+      else if (dup2(plan.standard[target], target) < 0) _exit(127);
+    }
+  }
+  if (plan.traced && ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(127);
+  execve(path, argv, envp);
+  const int reason = errno;
+  if (write(report, &reason, sizeof reason) < 0) {  // nobody to tell
+  }
+  _exit(127);
+}
+
+int spawn(std::vector<std::string> words, const std::vector<std::string>& settings, const Plan& plan) {
+  if (words.empty()) throw std::runtime_error("no command to start");
   std::vector<std::string> environment = environmentFor(settings);
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
-  if (words.empty()) throw std::runtime_error("no command to start");
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, argv[0], actions, attributes, argv.data(), envp.data()) != 0)
+  std::string path = programPath(words[0]);
+  // A failed exec's errno comes back on a pipe that a successful one closes.
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) throw std::runtime_error("cannot make a pipe");
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) becomeChild(parent, plan, path.c_str(), argv.data(), envp.data(), report[1]);
+  close(report[1]);
+  if (pid < 0) {
+    close(report[0]);
     throw std::runtime_error("cannot start " + words[0]);
+  }
+  // Here too, so that the group is there before the guard can need it;
+  // whichever side comes second fails harmlessly.
+  if (!plan.terminal) setpgid(pid, pid);
+  int reason = 0;
+  ssize_t got;
+  while ((got = read(report[0], &reason, sizeof reason)) < 0 && errno == EINTR) {
+  }
+  close(report[0]);
+  if (got > 0) {
+    int wstatus = 0;
+    while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+    }
+    throw std::runtime_error("cannot start " + words[0] + ": " + std::strerror(reason));
+  }
   return pid;
+}
+
+// SIGKILL to the process and to its process group, which it leads.
+void killWithItsGroup(int pid) {
+  kill(-pid, SIGKILL);
+  kill(pid, SIGKILL);
 }
 
 // Starts words in a session of its own, on terminal as its controlling
 // terminal and its three standard descriptors, with passed as 3, 4, ...
 int spawnInSession(std::vector<std::string> words, const std::vector<std::string>& settings,
                    const std::string& terminal, const std::vector<int>& passed) {
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  if (posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID) != 0)
-    throw std::runtime_error("cannot start a session");
-  // The session leader's first terminal opened becomes its controlling one,
-  // and its process group the terminal's foreground group.
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  for (size_t i = 0; i < passed.size(); i++)
-    posix_spawn_file_actions_adddup2(&actions, passed[i], 3 + static_cast<int>(i));
-  posix_spawn_file_actions_addopen(&actions, 0, terminal.c_str(), O_RDWR, 0);
-  posix_spawn_file_actions_adddup2(&actions, 0, 1);
-  posix_spawn_file_actions_adddup2(&actions, 0, 2);
-  int pid = spawn(std::move(words), settings, &actions, &attributes);
-  posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
-  return pid;
+  Plan plan;
+  plan.terminal = terminal.c_str();
+  plan.passed = passed;
+  return spawn(std::move(words), settings, plan);
 }
 
 }  // namespace
 
 int spawnProgram(const std::string& command, const std::vector<std::string>& settings, int in,
                  int out, int err) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  const int descriptors[] = {in, out, err};
-  for (int target = 0; target < 3; target++) {
-    if (descriptors[target] < 0) posix_spawn_file_actions_addclose(&actions, target);
-    else posix_spawn_file_actions_adddup2(&actions, descriptors[target], target);
-  }
-  int pid = spawn(wordsOf(command), settings, &actions, nullptr);
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
+  return spawnWords(wordsOf(command), settings, in, out, err);
+}
+
+int spawnWords(const std::vector<std::string>& words, const std::vector<std::string>& settings, int in,
+               int out, int err) {
+  Plan plan;
+  plan.standard[0] = in;
+  plan.standard[1] = out;
+  plan.standard[2] = err;
+  return spawn(words, settings, plan);
+}
+
+int spawnTraced(const std::string& command, const std::vector<std::string>& settings, int in, int out,
+                int err) {
+  Plan plan;
+  plan.standard[0] = in;
+  plan.standard[1] = out;
+  plan.standard[2] = err;
+  plan.traced = true;
+  return spawn(wordsOf(command), settings, plan);
 }
 
 int spawnOnTerminal(const std::string& command, const std::vector<std::string>& settings,
@@ -136,8 +235,12 @@ int spawnBackgroundJob(const std::string& command, const std::vector<std::string
                        const std::string& terminal, int in, int out) {
   // sh with job control (-m) gives the job a process group of its own and
   // keeps the terminal's foreground for itself, as an interactive shell does.
+  // The job, the shell's child, dies with the shell (setpriv), as the shell
+  // dies with the runner.
   std::vector<std::string> words = {
-      "sh", "-c", "set -m; \"$@\" <&3 >&4 3<&- 4<&- & echo \"job $!\"; exec 3<&- 4<&-; wait", "sh"};
+      "sh", "-c",
+      "set -m; setpriv --pdeathsig KILL \"$@\" <&3 >&4 3<&- 4<&- & echo \"job $!\"; exec 3<&- 4<&-; wait",
+      "sh"};
   for (std::string& word : wordsOf(command)) words.push_back(word);
   return spawnInSession(std::move(words), settings, terminal, {in, out});
 }
@@ -145,7 +248,7 @@ int spawnBackgroundJob(const std::string& command, const std::vector<std::string
 int waitProgram(int pid, int* signal) {
   if (!waitUntilEnded(pid)) {
     ADD_FAILURE() << "process " << pid << " still runs after a minute: killed";
-    kill(pid, SIGKILL);
+    killWithItsGroup(pid);
   }
   int wstatus = 0;
   while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
@@ -156,7 +259,7 @@ int waitProgram(int pid, int* signal) {
 
 Child::~Child() {
   if (pid_ <= 0) return;
-  kill(pid_, SIGKILL);
+  killWithItsGroup(pid_);
   int wstatus = 0;
   while (waitpid(pid_, &wstatus, 0) < 0 && errno == EINTR) {
   }
@@ -172,10 +275,12 @@ int Child::wait(int* signal) {
 
 namespace {
 
-// True once the process has ended; it is left to be collected.
+// True once the process has ended; it is left to be collected. (A traced
+// one's stops are reported too, whatever the flags say.)
 bool hasEnded(int pid) {
   siginfo_t ended = {};
-  return waitid(P_PID, pid, &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == pid;
+  return waitid(P_PID, pid, &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == pid &&
+         (ended.si_code == CLD_EXITED || ended.si_code == CLD_KILLED || ended.si_code == CLD_DUMPED);
 }
 
 // Polls done until it holds, for a minute at most; false when the minute
@@ -238,8 +343,37 @@ bool waitUntilBlocked(int pid) {
   });
 }
 
+bool waitUntilReading(int pid, int fd) {
+  return waitFor(pid, [&] {
+    // The system call it sleeps in and its arguments, or "running".
+    std::istringstream call(procFile(pid, "syscall"));
+    long number = -1;
+    std::string first;
+    call >> number >> first;
+    return number == SYS_read && !first.empty() && std::stol(first, nullptr, 16) == fd;
+  });
+}
+
 bool waitUntilEnded(int pid) {
   return pollForAMinute([&] { return hasEnded(pid); });
+}
+
+int waitUntilStopped(int pid) {
+  int stop = -1;
+  const auto stoppedOrEnded = [&] {
+    siginfo_t stopped = {};
+    if (waitid(P_PID, pid, &stopped, WSTOPPED | WNOHANG) == 0 && stopped.si_pid == pid) stop = stopped.si_status;
+    else if (hasEnded(pid)) stop = 0;
+    return stop >= 0;
+  };
+  // A traced run stops at every system call, within microseconds: the
+  // processor is given up to it a while before the polls begin to sleep.
+  for (int turn = 0; turn < 1000; turn++) {
+    if (stoppedOrEnded()) return stop;
+    sched_yield();
+  }
+  pollForAMinute(stoppedOrEnded);
+  return stop;
 }
 
 bool waitUntilRunFor(int pid, double seconds) {
@@ -268,8 +402,13 @@ std::vector<std::string> localeSettings(const std::string& setting) {
 
 ProgramRun runProgram(const std::string& command, const std::string& input,
                       const std::vector<std::string>& settings) {
+  return runWords(wordsOf(command), input, settings);
+}
+
+ProgramRun runWords(const std::vector<std::string>& words, const std::string& input,
+                    const std::vector<std::string>& settings) {
   int in = temporaryFile("stdin", input), out = temporaryFile("stdout", ""), err = temporaryFile("stderr", "");
-  Child child(spawnProgram(command, settings, in, out, err));
+  Child child(spawnWords(words, settings, in, out, err));
   close(in);
   ProgramRun run;
   run.status = child.wait();
@@ -292,6 +431,8 @@ std::string fromUtf8(const std::string& text, const std::string& charset) {
   result.resize(result.size() - outLeft);
   return result;
 }
+
+std::string inC(const std::string& text) { return fromUtf8(text, "CP1251"); }
 
 // ---- The build under test --------------------------------------------------
 

@@ -18,14 +18,29 @@ struct ProgramRun {
 std::vector<std::string> localeSettings(const std::string& setting);
 
 // Runs command with input as standard input, in the test's environment less
-// its locale variables, plus settings ("NAME=value").
+// its locale variables, plus settings ("NAME=value", in place of any the
+// environment has).
 ProgramRun runProgram(const std::string& command, const std::string& input,
                       const std::vector<std::string>& settings);
+// runProgram for a program and its arguments as they are, spaces and all.
+ProgramRun runWords(const std::vector<std::string>& words, const std::string& input,
+                    const std::vector<std::string>& settings);
+
+// Every process these start dies with the runner's thread that started it
+// (SIGKILL, however the runner ends), and leads a process group of its own
+// (or a session) for its guard to kill whole.
 
 // Starts binary on the given descriptors (a negative one is left closed),
 // with the environment runProgram gives it; returns its process id.
 int spawnProgram(const std::string& command, const std::vector<std::string>& settings, int in,
                  int out, int err);
+// spawnProgram for a program and its arguments as they are, spaces and all.
+int spawnWords(const std::vector<std::string>& words, const std::vector<std::string>& settings, int in,
+               int out, int err);
+// spawnProgram, the program traced by this process (ptrace): it stops as it
+// starts (SIGTRAP), for the tracer to go on with it.
+int spawnTraced(const std::string& command, const std::vector<std::string>& settings, int in, int out,
+                int err);
 
 // Starts binary in a session of its own whose controlling terminal is the
 // pseudo-terminal at terminal, on all three standard descriptors, as a shell
@@ -36,19 +51,19 @@ int spawnOnTerminal(const std::string& command, const std::vector<std::string>& 
 // Starts command as an interactive shell runs "command < in > out &": a job
 // in the background of the pseudo-terminal at terminal, its standard error
 // there. Returns the shell's process id; the shell writes "job PID" on the
-// terminal, then waits for the job and ends.
+// terminal, then waits for the job and ends. The job dies with the shell.
 int spawnBackgroundJob(const std::string& command, const std::vector<std::string>& settings,
                        const std::string& terminal, int in, int out);
 
 // Waits for the process, a minute at most; its exit status, or -1 when it
 // did not exit normally, in which case signal (if given) gets the signal that
 // ended it. A process still running after the minute is a failure of the
-// test: it is killed (SIGKILL), and collected.
+// test: it is killed (SIGKILL) with its process group, and collected.
 int waitProgram(int pid, int* signal = nullptr);
 
-// A started process that is killed and collected when the guard goes out of
-// scope, however the test leaves it (a failed ASSERT returns at once), unless
-// it was collected already.
+// A started process that is killed with its process group and collected
+// when the guard goes out of scope, however the test leaves it (a failed
+// ASSERT returns at once), unless it was collected already.
 class Child {
  public:
   explicit Child(int pid) : pid_(pid) {}
@@ -74,8 +89,14 @@ bool waitUntilCatching(int pid, int signal);
 bool waitUntilDelivered(int pid, int signal);
 // Waits until the process sleeps in a system call (a write that cannot go on).
 bool waitUntilBlocked(int pid);
+// Waits until the process sleeps in a read of descriptor fd: it waits for input.
+bool waitUntilReading(int pid, int fd);
 // Waits until the process has ended, without collecting it.
 bool waitUntilEnded(int pid);
+// Waits until the process, traced by this one, stops: the stop's signal
+// (SIGTRAP | 0x80 at a system call's entry and exit); 0 once it has ended,
+// left to be collected; -1 after a minute.
+int waitUntilStopped(int pid);
 // Waits until the process has spent seconds of processor time running.
 bool waitUntilRunFor(int pid, double seconds);
 
@@ -86,6 +107,8 @@ std::string readAll(int fd);
 
 // Converts UTF-8 text to charset with iconv; throws when it cannot.
 std::string fromUtf8(const std::string& text, const std::string& charset);
+// A UTF-8 text as the program writes it in the C locale: Windows-1251.
+std::string inC(const std::string& text);
 
 // ---- The build under test --------------------------------------------------
 

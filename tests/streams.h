@@ -5,18 +5,33 @@
 #include <iostream>
 #include <streambuf>
 #include <string>
+#include <vector>
+
+// Serves bytes as standard input.
+struct Bytes : std::streambuf {
+  Bytes(const char* data, size_t size) {
+    char* begin = const_cast<char*>(data);
+    setg(begin, begin, begin + size);
+  }
+  // How many bytes have been read.
+  size_t read() const { return static_cast<size_t>(gptr() - eback()); }
+};
 
 // Keeps every byte written. With failAt = k, the k-th write (a put, a
 // string of bytes or a flush) and every later one fail with errorNumber, as a
-// full disk fails them.
+// full disk fails them. With input, readAt holds how much of it had been
+// read at each write.
 struct Capture : std::streambuf {
   std::string text;
   int failAt = 0;  // 0: never
   int errorNumber = ENOSPC;
   int writes = 0;
+  const Bytes* input = nullptr;
+  std::vector<size_t> readAt;
 
   bool fails() {
     writes++;
+    if (input) readAt.push_back(input->read());
     if (failAt == 0 || writes < failAt) return false;
     errno = errorNumber;
     return true;
@@ -32,14 +47,6 @@ struct Capture : std::streambuf {
     return n;
   }
   int sync() override { return fails() ? -1 : 0; }
-};
-
-// Serves bytes as standard input.
-struct Bytes : std::streambuf {
-  Bytes(const char* data, size_t size) {
-    char* begin = const_cast<char*>(data);
-    setg(begin, begin, begin + size);
-  }
 };
 
 // Standard input, output and error replaced while it lives; their states

@@ -5,26 +5,27 @@
 // holds back.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "interrupt.h"
 #include "pseudo_terminal.h"
 #include "run_program.h"
 #include "runner_paths.h"
+#include "systems.h"
 
 namespace {
 
-// q = 0.999999999999: about 3e13 passes, 35 hours; only an interrupt ends it.
-const std::string kEndlessRun = "1\n0.1\n0.999999999999\n1\n1\n";
+using Clock = std::chrono::steady_clock;  // CLOCK_MONOTONIC, the program's clock of a request
 
 const std::vector<std::string> kSettings = localeSettings("LC_ALL=ru_RU.UTF-8");
 
@@ -61,26 +62,10 @@ int columns(const std::string& text) {
   return n;
 }
 
-// Reads what the terminal shows until the program closes its side, for a
-// minute at most.
-void readToTheEnd(int master, std::string* screen) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-  while (readScreen(master, screen, 1000))
-    if (std::chrono::steady_clock::now() > deadline) {
-      ADD_FAILURE() << "the terminal is still open after a minute";
-      return;
-    }
-}
-
 // Reads until text has been shown times times; false when the program closes
 // its side first or a minute passes.
 bool readUntilShown(int master, std::string* screen, const std::string& text, int times) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-  while (count(*screen, text) < times) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    if (!readScreen(master, screen, 100)) return false;
-  }
-  return true;
+  return readScreenUntil(master, screen, [&](const std::string& shown) { return count(shown, text) >= times; });
 }
 
 bool endsWith(const std::string& text, const std::string& end) {
@@ -157,55 +142,77 @@ TEST(Progress, AlmostEqualSignFallsBackWhereTheSetLacksIt) {
 // ---- The window made narrower under the line -------------------------------
 
 // A tmux server of the test's own (its own socket, no configuration), with
-// one window running a command; killed with what runs in it, however the
-// test ends.
+// one window running a command. The server is this process's child, run in
+// the foreground (-D) rather than as a daemon, so that it dies with the
+// runner, as the window's run then does with its terminal; every client
+// command is waited for a minute at most, and none starts a server (-N).
 class Tmux {
  public:
-  Tmux(const std::string& command, int width)
-      : socket_("itersolve-test-" + std::to_string(getpid())) {
-    run("new-session -d -s run -x " + std::to_string(width) + " -y 24 '" + command + "' \\; " +
-        "set-option -g remain-on-exit on");
+  Tmux(const std::string& command, int width) {
+    const char* tmp = std::getenv("TMPDIR");
+    socket_ = std::string(tmp && *tmp ? tmp : "/tmp") + "/itersolve-tmux-" + std::to_string(getpid());
+    const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+    server_ = std::make_unique<Child>(spawnWords(words({"-D"}), {}, null, null, null));
+    close(null);
+    // The server answers once it listens: until then a client finds no server.
+    const auto deadline = Clock::now() + std::chrono::minutes(1);
+    while (!run({"list-sessions"}, false)) {
+      if (Clock::now() > deadline) {
+        ADD_FAILURE() << "tmux's server does not answer";
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    run({"new-session", "-d", "-s", "run", "-x", std::to_string(width), "-y", "24", command, ";", "set-option", "-g",
+         "remain-on-exit", "on"});
   }
-  ~Tmux() { run("kill-server"); }
+  ~Tmux() {
+    run({"kill-server"}, false);
+    server_->wait();
+    unlink(socket_.c_str());
+  }
   Tmux(const Tmux&) = delete;
   Tmux& operator=(const Tmux&) = delete;
 
   // The window's whole text, the rows scrolled off included.
-  std::string screen() { return output("capture-pane -p -J -S - -t run"); }
-  void keys(const std::string& keys) { run("send-keys -t run " + keys); }
-  void resize(int width) { run("resize-window -t run -x " + std::to_string(width) + " -y 24"); }
+  std::string screen() {
+    return runWords(words({"-N", "capture-pane", "-p", "-J", "-S", "-", "-t", "run"}), "", {}).output;
+  }
+  // Keys as tmux names them ("1", "Enter", "C-c").
+  void keys(const std::vector<std::string>& keys) {
+    std::vector<std::string> arguments = {"send-keys", "-t", "run"};
+    arguments.insert(arguments.end(), keys.begin(), keys.end());
+    run(arguments);
+  }
+  void resize(int width) { run({"resize-window", "-t", "run", "-x", std::to_string(width), "-y", "24"}); }
 
   // Waits until the screen shows text; false after a minute.
   bool waitFor(const std::string& text) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    const auto deadline = Clock::now() + std::chrono::minutes(1);
     while (screen().find(text) == std::string::npos) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
+      if (Clock::now() > deadline) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return true;
   }
 
  private:
-  std::string base() const {
-    std::string command = ITERSOLVE_TMUX;  // in steps: GCC 12 warns, wrongly, of one expression
-    command += " -u -f /dev/null -L " + socket_ + " ";
-    return command;
+  std::vector<std::string> words(const std::vector<std::string>& arguments) const {
+    std::vector<std::string> all = {ITERSOLVE_TMUX, "-u", "-f", "/dev/null", "-S", socket_};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    return all;
   }
-  void run(const std::string& arguments) {
-    const std::string command = base() + arguments + " >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0 && arguments != "kill-server") ADD_FAILURE() << "tmux " << arguments;
-  }
-  std::string output(const std::string& arguments) {
-    std::string text;
-    if (FILE* pipe = popen((base() + arguments + " 2>/dev/null").c_str(), "r")) {
-      char buffer[4096];
-      for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) text.append(buffer, n);
-      pclose(pipe);
-    }
-    return text;
+  // A client command, which must succeed when must.
+  bool run(const std::vector<std::string>& arguments, bool must = true) {
+    std::vector<std::string> command = {"-N"};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    const bool done = runWords(words(command), "", {}).status == 0;
+    if (!done && must) ADD_FAILURE() << "tmux " << arguments[0] << " failed";
+    return done;
   }
 
   std::string socket_;
+  std::unique_ptr<Child> server_;
 };
 
 // From 80 columns to 40 during the passes, then Ctrl-C: the rows the old
@@ -226,11 +233,11 @@ TEST(Progress, NarrowedWindowLeavesNothingBehind) {
                   {"2. Метод Зейделя", "1"}};
   for (const auto& a : kAnswers) {
     ASSERT_TRUE(tmux.waitFor(a.prompt)) << tmux.screen();
-    tmux.keys(std::string(a.answer) + " Enter");
+    tmux.keys({a.answer, "Enter"});
   }
   ASSERT_TRUE(tmux.waitFor(", осталось ")) << tmux.screen();
   tmux.resize(40);
-  tmux.keys("C-c");
+  tmux.keys({"C-c"});
   ASSERT_TRUE(tmux.waitFor("Третья норма матрицы A: 1")) << tmux.screen();
   const std::string screen = tmux.screen();
   for (const char* piece : {"Итерации", "изменение", "нужно меньше", "осталось"})
@@ -253,9 +260,10 @@ TEST(Progress, NotDrawnByAJobInTheBackground) {
   close(terminal.slave);
   close(in);
   std::string screen;
-  ASSERT_TRUE(readUntilShown(terminal.master, &screen, "job ", 1)) << screen;
-  while (screen.find('\n', screen.find("job ")) == std::string::npos)
-    ASSERT_TRUE(readScreen(terminal.master, &screen, 100)) << screen;
+  ASSERT_TRUE(readScreenUntil(terminal.master, &screen, [](const std::string& shown) {
+    const size_t job = shown.find("job ");
+    return job != std::string::npos && shown.find('\n', job) != std::string::npos;
+  })) << screen;
   const int job = std::stoi(screen.substr(screen.find("job ") + 4));
   // The job is the shell's child, which the shell collects; still, it must
   // not outlive a failed check.
@@ -277,12 +285,30 @@ TEST(Progress, NotDrawnByAJobInTheBackground) {
 
 // ---- A report the terminal holds back --------------------------------------
 
+// The window after a request within which a signal is one of its copies,
+// as the program measures it from its handler.
+constexpr std::chrono::milliseconds kCopyWindow(kRequestGraceMilliseconds);
+
+// Closes fd unless it is closed already.
+void closeOnce(int* fd) {
+  if (*fd >= 0) close(*fd);
+  *fd = -1;
+}
+
 // The endless run with its output on a terminal whose output is stopped (as
 // Ctrl-S stops it), SIGTERM sent once its report's first write is blocked.
 struct HeldReport {
   Terminal terminal;
   int err = -1;
   std::unique_ptr<Child> child;
+  Clock::time_point requested;  // just before the request was sent
+  Clock::time_point blocked;    // the report's write seen blocked: the request's handler is over
+  ~HeldReport() {
+    child.reset();
+    closeOnce(&terminal.master);
+    closeOnce(&terminal.slave);
+    closeOnce(&err);
+  }
 };
 
 void holdTheReport(HeldReport* held) {
@@ -295,43 +321,56 @@ void holdTheReport(HeldReport* held) {
   const int pid = held->child->pid();
   ASSERT_TRUE(waitUntilCatching(pid, SIGTERM));
   ASSERT_EQ(tcflow(held->terminal.slave, TCOOFF), 0);
+  held->requested = Clock::now();
   kill(pid, SIGTERM);
   ASSERT_TRUE(waitUntilDelivered(pid, SIGTERM));
   ASSERT_TRUE(waitUntilBlocked(pid));  // in the report's first write
+  held->blocked = Clock::now();
 }
 
 // A copy of the request while the report waits (timeout's second SIGTERM)
 // changes nothing: the write goes on once the terminal takes output again,
-// and the whole report arrives before the program ends by the signal.
+// and the whole report arrives before the program ends by the signal. A try
+// whose hand-shakes took half the window (a loaded machine) is too near its
+// end to tell a copy, and is made again.
 TEST(Interrupt, CopyOfTheRequestDuringTheReportKeepsItWhole) {
-  HeldReport held;
-  holdTheReport(&held);
-  if (HasFatalFailure()) return;
-  const int pid = held.child->pid();
-  kill(pid, SIGTERM);
-  ASSERT_TRUE(waitUntilDelivered(pid, SIGTERM));
-  ASSERT_EQ(tcflow(held.terminal.slave, TCOON), 0);
-  close(held.terminal.slave);
-  std::string screen;
-  readToTheEnd(held.terminal.master, &screen);
-  close(held.terminal.master);
-  int signal = 0;
-  held.child->wait(&signal);
-  EXPECT_EQ(signal, SIGTERM);
-  EXPECT_NE(screen.find("\n\n\n\nТочность не достигнута: счёт прерван.\nРешение системы:\n\nX0 = "), std::string::npos)
-      << screen;
-  EXPECT_TRUE(endsWith(screen, kReportEnd)) << screen;
-  EXPECT_EQ(readAll(held.err), "");
+  for (int attempt = 1;; attempt++) {
+    HeldReport held;
+    holdTheReport(&held);
+    if (HasFatalFailure()) return;
+    const int pid = held.child->pid();
+    kill(pid, SIGTERM);
+    ASSERT_TRUE(waitUntilDelivered(pid, SIGTERM));
+    if (Clock::now() - held.requested >= kCopyWindow / 2) {
+      ASSERT_LT(attempt, 5) << "the hand-shakes never took less than half the window";
+      continue;
+    }
+    ASSERT_EQ(tcflow(held.terminal.slave, TCOON), 0);
+    closeOnce(&held.terminal.slave);
+    std::string screen;
+    readToTheEnd(held.terminal.master, &screen);
+    int signal = 0;
+    held.child->wait(&signal);
+    EXPECT_EQ(signal, SIGTERM);
+    EXPECT_NE(screen.find("\n\n\n\nТочность не достигнута: счёт прерван.\nРешение системы:\n\nX0 = "),
+              std::string::npos)
+        << screen;
+    EXPECT_TRUE(endsWith(screen, kReportEnd)) << screen;
+    EXPECT_EQ(readAll(held.err), "");
+    held.err = -1;  // closed by readAll
+    return;
+  }
 }
 
-// A second signal a second after the request is not a copy of it: it ends
-// the program at once, report or not.
+// A second signal after the window is not a copy of the request: it ends
+// the program at once, report or not. Sent a window after the report was
+// seen blocked, which is after the program took the request's time.
 TEST(Interrupt, LaterSignalEndsAStuckReport) {
   HeldReport held;
   holdTheReport(&held);
   if (HasFatalFailure()) return;
   const int pid = held.child->pid();
-  std::this_thread::sleep_for(std::chrono::seconds(1));  // at least this long after the request
+  std::this_thread::sleep_until(held.blocked + kCopyWindow);
   kill(pid, SIGTERM);
   const bool ended = waitUntilEnded(pid);
   tcflow(held.terminal.slave, TCOON);
@@ -340,9 +379,8 @@ TEST(Interrupt, LaterSignalEndsAStuckReport) {
   EXPECT_TRUE(ended) << "the second signal did not end the stuck report";
   EXPECT_EQ(signal, SIGTERM);
   std::string screen;
-  close(held.terminal.slave);
+  closeOnce(&held.terminal.slave);
   readToTheEnd(held.terminal.master, &screen);
-  close(held.terminal.master);
   EXPECT_EQ(screen.find("Решение системы:"), std::string::npos) << screen;
 }
 

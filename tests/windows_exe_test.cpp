@@ -85,12 +85,8 @@ const std::string kPressAnyKey = "Нажмите любую клавишу, чт
 // Reads what the console shows until text appears; false when the console
 // closes first or a minute passes.
 bool readUntil(Console* console, const std::string& text) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (render(console->bytes).find(text) == std::string::npos) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    if (!readScreen(console->master, &console->bytes, 100)) return false;
-  }
-  return true;
+  return readScreenUntil(console->master, &console->bytes,
+                         [&](const std::string& bytes) { return render(bytes).find(text) != std::string::npos; });
 }
 
 // Keys go to Wine's console only once it has taken the terminal into raw
@@ -109,7 +105,7 @@ void type(Console* console, const std::string& keys) {
 // Ends the session: reads until the console closes, a minute at most, then
 // collects the program.
 int finish(Console* console) {
-  if (readUntil(console, "\x01 never shown")) ADD_FAILURE() << "unreachable";
+  readToTheEnd(console->master, &console->bytes);
   close(console->master);
   return console->child->wait();
 }

@@ -10,7 +10,9 @@ case "$1" in
   start)
     mkdir -p "$WINEPREFIX"
     "$WINELOADER" wineboot --init </dev/null >/dev/null 2>&1
-    wineserver -p </dev/null >/dev/null 2>&1
+    # Kept running between the tests' programs, but not for ever: a run of
+    # the tests stopped before wine_stop leaves no server behind for long.
+    wineserver -p60 </dev/null >/dev/null 2>&1
     "$WINELOADER" cmd /c exit </dev/null >/dev/null 2>&1  # the warm-up run
     [ -f "$WINEPREFIX/system.reg" ] || { echo "cannot make the Wine prefix $WINEPREFIX" >&2; exit 1; }
     ;;
