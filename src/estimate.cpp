@@ -48,7 +48,7 @@ double endingChange(double d, double bound, const Vector X, const Vector change,
   return floor > bound ? floor : bound;
 }
 
-double unitsAboveFloor(const Vector X, const Vector change, int N) {
+double farthestAboveFloor(const Vector X, const Vector change, int N) {
   double units = 0;
   for (int i = 0; i < N; i++) {
     const double u = std::fabs(change[i]) / halfUnit(X[i]);

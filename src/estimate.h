@@ -36,5 +36,5 @@ Estimate estimateFromSlope(Sample now, double target, double slope, double passR
 double endingChange(double d, double bound, const Vector X, const Vector change, int N);
 
 // The largest |change[i]| over half a unit in the last place of X[i]: how
-// far above the doubles' floor the unknown closest to stopping still moves.
-double unitsAboveFloor(const Vector X, const Vector change, int N);
+// far above the doubles' floor the unknown farthest from stopping still moves.
+double farthestAboveFloor(const Vector X, const Vector change, int N);

@@ -150,7 +150,7 @@ void progressRemember(Progress* progress, double now, const ProgressView& view) 
   remember(progress, {view.passes, view.change, now});
 }
 
-void progressTakeSample(Progress* progress, double now, const ProgressView& view, int width, ProgressLine& line) {
+void progressSampleAndCompose(Progress* progress, double now, const ProgressView& view, int width, ProgressLine& line) {
   const Sample sample = {view.passes, view.change, now};
   Field fields[4] = {};
   append(&fields[0], kTextProgressPasses);
@@ -194,7 +194,7 @@ ProgressView progressViewOf(PassCount passes, double change, double bound, const
                             int N) {
   Vector moves;
   for (int i = 0; i < N; i++) moves[i] = X[i] - previous[i];
-  return {passes, change, bound, endingChange(change, bound, X, moves, N), unitsAboveFloor(X, moves, N), N};
+  return {passes, change, bound, endingChange(change, bound, X, moves, N), farthestAboveFloor(X, moves, N), N};
 }
 
 void progressTick(Progress* progress, PassCount passes, double change, double bound, const Vector X,
@@ -208,10 +208,10 @@ void progressTick(Progress* progress, PassCount passes, double change, double bo
     return;
   }
   ProgressLine line;
-  progressTakeSample(progress, progress->ticked, view, errorColumns(), line);
+  progressSampleAndCompose(progress, progress->ticked, view, standardErrorColumns(), line);
   // In the background the shell and the user's typing own the line; a line
   // drawn before is theirs now, too, and is left alone.
-  if (!errorIsForeground()) {
+  if (!standardErrorIsForeground()) {
     progress->shown = false;
     return;
   }
@@ -227,6 +227,6 @@ void progressTick(Progress* progress, PassCount passes, double change, double bo
 
 void progressClear(Progress* progress) {
   if (!progress->shown) return;
-  if (errorIsForeground()) eraseStatusLine(progress->shownColumns);
+  if (standardErrorIsForeground()) eraseStatusLine(progress->shownColumns);
   progress->shown = false;
 }

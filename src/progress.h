@@ -66,7 +66,7 @@ struct ProgressView {
   double change;   // d
   double bound;
   double target;   // the d at which the passes end (endingChange)
-  double units;    // how far above the doubles' floor X still moves (unitsAboveFloor)
+  double units;    // how far above the doubles' floor X still moves (farthestAboveFloor)
   int unknowns;    // N
 };
 
@@ -78,10 +78,10 @@ ProgressView progressViewOf(PassCount passes, double change, double bound, const
 // Takes the view at now into the measurement, silently.
 void progressRemember(Progress* progress, double now, const ProgressView& view);
 
-// Takes the view at now into the measurement and composes the drawing for a
+// Takes the view at now into the measurement, and composes from it the drawing for a
 // terminal of width columns (0: unknown, taken as 80). The line is built of
 // whole fields: "Итерации: 85 180 416", ", изменение 2.9e-09",
 // ", нужно меньше 1e-16", then the time left or a word on the fall; it holds
 // the fields that fit in one column less than the width, dropping from the
 // end, and is empty when not even the count fits.
-void progressTakeSample(Progress* progress, double now, const ProgressView& view, int width, ProgressLine& line);
+void progressSampleAndCompose(Progress* progress, double now, const ProgressView& view, int width, ProgressLine& line);

@@ -15,13 +15,13 @@ constexpr const char* kErase = "\r\x1b[J";
 
 }  // namespace
 
-bool errorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
+bool standardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
 // A job in the background (started with &, or Ctrl-Z then bg) shares the
 // terminal with the shell and what the user types there.
-bool errorIsForeground() { return tcgetpgrp(STDERR_FILENO) == getpgrp(); }
+bool standardErrorIsForeground() { return tcgetpgrp(STDERR_FILENO) == getpgrp(); }
 
-int errorColumns() {
+int standardErrorColumns() {
   winsize size = {};
   if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0) return 0;
   return size.ws_col;

@@ -42,7 +42,7 @@ TEST(ProgressRecordTick, QuietFirstSecondThenAFewTimesASecond) {
     EXPECT_EQ(action, tick.action) << tick.now << ": " << tick.why;
     ProgressLine line;
     if (action == TickAction::Remember) progressRemember(&progress, tick.now, kAnyView);
-    if (action == TickAction::Draw) progressTakeSample(&progress, tick.now, kAnyView, 200, line);
+    if (action == TickAction::Draw) progressSampleAndCompose(&progress, tick.now, kAnyView, 200, line);
   }
 }
 
@@ -68,8 +68,8 @@ TEST(ProgressTakeSample, HoldsOnlyWholeFieldsThatFit) {
     Progress progress;
     progressStart(&progress, true, 0);
     ProgressLine line;
-    progressTakeSample(&progress, 1.5, {1000000, 1e-8, 1e-16, 1e-16, 1e6, 1}, c.width, line);
-    progressTakeSample(&progress, 2.5, {2000000, 1e-9, 1e-16, 1e-16, 1e6, 1}, c.width, line);
+    progressSampleAndCompose(&progress, 1.5, {1000000, 1e-8, 1e-16, 1e-16, 1e6, 1}, c.width, line);
+    progressSampleAndCompose(&progress, 2.5, {2000000, 1e-9, 1e-16, 1e-16, 1e6, 1}, c.width, line);
     std::string expected;
     for (int i = 0; i < c.fields; i++) expected += kFields[i];
     EXPECT_EQ(std::string(line), expected) << "width " << c.width;
@@ -117,7 +117,7 @@ std::vector<std::string> drawingsOf(Moment (*moment)(double t), double bound, in
     const double t = 1.25 + 0.25 * k;
     EXPECT_EQ(progressRecordTick(&progress, t), TickAction::Draw) << t;
     ProgressLine line;
-    progressTakeSample(&progress, t, viewAt(t), 200, line);
+    progressSampleAndCompose(&progress, t, viewAt(t), 200, line);
     fields.push_back(fallField(line));
   }
   return fields;
@@ -255,7 +255,7 @@ TEST(ProgressTakeSample, StopOfTheProcessIsNotCountedAsTimeOfThePasses) {
     EXPECT_EQ(progressRecordTick(&progress, t), TickAction::Draw) << t;
     const double change = 1e-6 * std::exp(kSlope * passes);
     ProgressLine line;
-    progressTakeSample(&progress, t, {passes, change, 1e-18, 1e-18, 1e6, 1}, 200, line);
+    progressSampleAndCompose(&progress, t, {passes, change, 1e-18, 1e-18, 1e6, 1}, 200, line);
     return fallField(line);
   };
   for (int k = 0; k < 8; k++) draw(1.25 + 0.25 * k, passesAt(1.25 + 0.25 * k));
