@@ -154,6 +154,53 @@ TEST(Progress, AlmostEqualSignFallsBackWhereTheSetLacksIt) {
   EXPECT_NE(session.screen.find(fromUtf8(", осталось ~ ", "CP1251")), std::string::npos) << session.screen;
 }
 
+// The process id a shell wrote as "job PID" on screen, read until its line is whole.
+int jobOn(int master, std::string* screen) {
+  if (!readUntilShown(master, screen, "job ", 1)) return -1;
+  while (screen->find('\n', screen->find("job ")) == std::string::npos)
+    if (!readScreen(master, screen, 100)) return -1;
+  return std::stoi(screen->substr(screen->find("job ") + 4));
+}
+
+// Ctrl-Z at a shell's foreground job: the line is erased before the job
+// stops, so the shell's word on it and what is typed next meet a clean line;
+// fg draws it again at the next tick, and Ctrl-C still ends the run with its
+// report.
+TEST(Progress, CtrlZErasesTheLineBeforeTheStop) {
+  Terminal terminal = openRawTerminal(80);
+  ASSERT_GE(terminal.master, 0);
+  Child shell(spawnForegroundJob(ITERSOLVE_BINARY, kSettings, terminal.name));
+  close(terminal.slave);
+  std::string screen;
+  const int job = jobOn(terminal.master, &screen);
+  ASSERT_GT(job, 0) << screen;
+  struct KillJob {  // the shell's child: it must not outlive a failed check
+    int pid;
+    ~KillJob() { kill(pid, SIGKILL); }
+  } killJob{job};
+  ASSERT_EQ(write(terminal.master, kEndlessRun.data(), kEndlessRun.size()),
+            static_cast<ssize_t>(kEndlessRun.size()));
+  ASSERT_TRUE(readUntilShown(terminal.master, &screen, kErase + kProgress, 2)) << screen;
+  ASSERT_EQ(write(terminal.master, "\x1a", 1), 1);
+  ASSERT_TRUE(waitUntilStopped(job));
+  ASSERT_TRUE(readUntilShown(terminal.master, &screen, "stopped", 1)) << screen;
+  // The last drawing, whole, and then at once the erase.
+  const size_t last = screen.rfind(kErase + kProgress), end = screen.find('\r', last + kErase.size());
+  ASSERT_NE(end, std::string::npos) << screen;
+  EXPECT_EQ(screen.compare(end + 1, kErase.size(), kErase), 0) << "the line is left on the stopped screen:\n"
+                                                              << screen.substr(last);
+
+  const int drawn = count(screen, kErase + kProgress);
+  ASSERT_EQ(write(terminal.master, "\n", 1), 1);  // fg
+  EXPECT_TRUE(readUntilShown(terminal.master, &screen, kErase + kProgress, drawn + 1)) << screen;
+  ASSERT_EQ(write(terminal.master, "\x03", 1), 1);
+  readToTheEnd(terminal.master, &screen);
+  close(terminal.master);
+  shell.wait();
+  EXPECT_NE(screen.find(kErase + "Точность не достигнута: счёт прерван.\n"), std::string::npos) << screen;
+  EXPECT_TRUE(endsWith(screen, kReportEnd)) << screen;
+}
+
 // ---- The window made narrower under the line -------------------------------
 
 // A tmux server of the test's own (its own socket, no configuration), with
@@ -253,10 +300,8 @@ TEST(Progress, NotDrawnByAJobInTheBackground) {
   close(terminal.slave);
   close(in);
   std::string screen;
-  ASSERT_TRUE(readUntilShown(terminal.master, &screen, "job ", 1)) << screen;
-  while (screen.find('\n', screen.find("job ")) == std::string::npos)
-    ASSERT_TRUE(readScreen(terminal.master, &screen, 100)) << screen;
-  const int job = std::stoi(screen.substr(screen.find("job ") + 4));
+  const int job = jobOn(terminal.master, &screen);
+  ASSERT_GT(job, 0) << screen;
   // The job is the shell's child, which the shell collects; still, it must
   // not outlive a failed check.
   struct KillJob {
