@@ -85,6 +85,7 @@ inline constexpr const char* kTextMinutes = " мин";
 inline constexpr const char* kTextHours = " ч";
 inline constexpr const char* kTextDays = " сут";
 inline constexpr const char* kTextCentury = "больше 100 лет";
+inline constexpr const char* kTextCenturyShort = "> 100 лет";
 
 // The command line: --help and --version on standard output, the rest on
 // standard error. Only Cyrillic and ASCII, which every terminal's set holds.

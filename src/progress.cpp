@@ -121,7 +121,7 @@ void describeFall(Progress* progress, Sample now, const ProgressView& view, Fiel
     append(field, kTextProgressEnding);
   } else if (estimate.falling) {
     TimeText left;
-    formatTimeLeft(estimate.secondsLeft, left);
+    formatTimeLeft(estimate.secondsLeft, false, left);
     append(field, kTextProgressLeft);
     append(field, left);
   } else if (judged) {
