@@ -68,7 +68,7 @@ const Unit kUnits[] = {
 
 }  // namespace
 
-void formatTimeLeft(double seconds, TimeText& text) {
+void formatTimeLeft(double seconds, bool compact, TimeText& text) {
   for (const Unit& unit : kUnits) {
     if (!(seconds < unit.below)) continue;
     double count = std::round(seconds / unit.seconds);
@@ -76,5 +76,5 @@ void formatTimeLeft(double seconds, TimeText& text) {
     std::snprintf(text, kTimeTextCapacity, "%s%.0f%s", kTextAbout, count, unit.name);
     return;
   }
-  std::snprintf(text, kTimeTextCapacity, "%s", kTextCentury);
+  std::snprintf(text, kTimeTextCapacity, "%s", compact ? kTextCenturyShort : kTextCentury);
 }

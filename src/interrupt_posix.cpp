@@ -4,7 +4,10 @@
 #include <signal.h>
 #include <time.h>
 
+#include <cerrno>
+
 #include "interrupt_platform.h"
+#include "terminal_posix.h"
 
 namespace {
 
@@ -22,6 +25,10 @@ volatile sig_atomic_t received = 0;
 timespec requested;                   // when the request came
 struct sigaction saved[kSignalCount];  // the actions before interruptsCatch
 bool caught[kSignalCount];             // which of them this unit replaced
+// Ctrl-Z (SIGTSTP) during the passes: its action before, whether this unit
+// replaced it, and this unit's own, put back after each stop.
+struct sigaction savedStop, onStopAction;
+bool caughtStop;
 
 long long millisecondsSince(const timespec& then) {
   timespec now;
@@ -48,6 +55,26 @@ extern "C" void onSignal(int signal) {
   if (!isCopyOfRequest(millisecondsSince(requested))) endBy(signal);
 }
 
+// Ctrl-Z: the progress line erased, so that the shell's "Stopped" and what
+// is typed then meet a clean screen; then the stop, as the default action
+// makes it; on SIGCONT this handler again, and the next tick redraws. Only
+// async-signal-safe work (sigaction, raise, sigprocmask, and the erase).
+extern "C" void onStop(int) {
+  const int savedErrno = errno;
+  eraseStatusLineForStop();
+  struct sigaction stop = {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  sigaction(SIGTSTP, &stop, nullptr);
+  raise(SIGTSTP);  // held while this handler runs
+  sigset_t held;
+  sigemptyset(&held);
+  sigaddset(&held, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &held, nullptr);  // the process stops here, until SIGCONT
+  sigaction(SIGTSTP, &onStopAction, nullptr);
+  errno = savedErrno;
+}
+
 }  // namespace
 
 void platformRestoreInterrupts() {
@@ -55,6 +82,8 @@ void platformRestoreInterrupts() {
     if (caught[i]) sigaction(kSignals[i], &saved[i], nullptr);
     caught[i] = false;
   }
+  if (caughtStop) sigaction(SIGTSTP, &savedStop, nullptr);
+  caughtStop = false;
   received = 0;
 }
 
@@ -72,6 +101,14 @@ void interruptsCatch() {
     caught[i] = saved[i].sa_handler != SIG_IGN;
     if (caught[i]) sigaction(kSignals[i], &action, nullptr);
   }
+  // A request waits out the stop; a background write during the erase never
+  // stops it midway (SIGTTOU).
+  onStopAction = action;
+  onStopAction.sa_handler = onStop;
+  sigaddset(&onStopAction.sa_mask, SIGTTOU);
+  sigaction(SIGTSTP, nullptr, &savedStop);
+  caughtStop = savedStop.sa_handler == SIG_DFL;
+  if (caughtStop) sigaction(SIGTSTP, &onStopAction, nullptr);
 }
 
 int interruptSignal() { return received; }

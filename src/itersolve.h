@@ -108,17 +108,26 @@ inline constexpr const char* kTextCannotCreate = "не удаётся созда
 inline constexpr const char* kTextSameAsAnswers = "файл истории совпадает с файлом ответов: ";  // then the file
 inline constexpr const char* kTextSameAsReport = "файл истории совпадает со стандартным выводом: ";  // then the file
 
-// The progress line, on a terminal's standard error.
+// The progress line, on a terminal's standard error: its fields; "Short" and
+// "Shortest" are the forms a narrow line takes.
 inline constexpr const char* kTextProgressPasses = "Итерации: ";
 inline constexpr const char* kTextProgressChange = ", изменение ";
+inline constexpr const char* kTextProgressChangeShort = ", изм. ";
 inline constexpr const char* kTextProgressBound = ", нужно меньше ";
+inline constexpr const char* kTextProgressBoundShort = ", нужно < ";
 inline constexpr const char* kTextProgressLeft = ", осталось ";
+inline constexpr const char* kTextProgressLeftShort = ", ";
 inline constexpr const char* kTextProgressNotFalling = ", изменение не убывает";
+inline constexpr const char* kTextProgressNotFallingShort = ", не убывает";
 inline constexpr const char* kTextProgressEnding = ", осталось немного";
+inline constexpr const char* kTextProgressEndingShort = ", немного";
 inline constexpr const char* kTextProgressAtLimit = ", изменение у предела точности";
+inline constexpr const char* kTextProgressAtLimitShort = ", у предела точности";
+inline constexpr const char* kTextProgressAtLimitShortest = ", у предела";
 inline constexpr const char* kTextAbout = "≈ ";  // "~" where the terminal has no ≈
 inline constexpr const char* kTextSeconds = " с";
 inline constexpr const char* kTextMinutes = " мин";
 inline constexpr const char* kTextHours = " ч";
 inline constexpr const char* kTextDays = " сут";
 inline constexpr const char* kTextCentury = "больше 100 лет";
+inline constexpr const char* kTextCenturyShort = "> 100 лет";

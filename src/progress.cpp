@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include "format.h"
 #include "terminal.h"
@@ -15,31 +16,12 @@ constexpr double kRedrawTime = 0.25;  // between drawings
 // Ticks come every few milliseconds at most, even for the largest system on
 // a loaded core; a longer silence is a stop of the whole process.
 constexpr double kGapTime = 1;
-// A fall is judged "not falling" only over this long: near its end d moves in
-// whole units of X's last place and may stand still for a while.
-constexpr double kJudgeTime = 2;
 // Within this many units of its last place for each term of a row's sum
 // (N + 1: B[i] and N products), the last unknown to stop moves by few enough
 // units that the rounding of its sum, about half a unit for each term, is
-// as large as its change: X is about to stop changing, which ends the
+// as large as its move: X is about to stop changing, which ends the
 // passes, but when is no longer a fall to measure.
 constexpr double kFloorUnitsPerTerm = 4;
-// The least fall of ln d that tells a fall: each pass rounds X, so each
-// unknown's change carries some half a unit of its last place, at least a
-// part 1/units of the change of the unknown that moves the most; and never
-// less than a wobble of d's own last digits. (Iterates that wander far out,
-// at |X| ~ 1e9 with d standing at 1.4, have d wobble by parts in 1e8, which
-// would otherwise read as a fall of decades.)
-double leastFall(const ProgressView& view) {
-  constexpr double kLastDigits = 1e-12;
-  const double rounding = 1 / view.units;
-  return rounding > kLastDigits ? rounding : kLastDigits;
-}
-// A change that stood still must fall by this much to count as falling again.
-constexpr double kClearFall = 0.99;
-// A fall that would take longer than this is no fall to wait for: it reads
-// as not falling, the one hint for wandering iterates.
-constexpr double kCentury = 100 * 365.25 * 86400;
 // Columns assumed when the terminal does not tell its width.
 constexpr int kDefaultWidth = 80;
 
@@ -58,13 +40,6 @@ void append(Field* field, const char* text) {
   field->length += n;
 }
 
-// Two significant digits are enough to watch a change fall.
-void appendReal(Field* field, double value) {
-  NumberText digits;
-  formatGeneral(value, 2, digits);
-  append(field, digits);
-}
-
 // Letters (UTF-8 code points) in text: the line holds Cyrillic, ASCII and ≈,
 // one column each.
 int columnsOf(const char* text) {
@@ -73,62 +48,120 @@ int columnsOf(const char* text) {
   return n;
 }
 
+// The forms a field takes, the shortest first; a field with fewer forms
+// repeats one. An empty field adds nothing whatever its form.
+enum Form { kLeftOut = -1, kShortest, kShorter, kLonger, kFormCount };
+struct Forms {
+  Field form[kFormCount];
+};
+
+// The order of the line's fields on screen.
+enum { kCount, kChange, kBound, kFall, kFieldCount };
+
+// The forms the line tries in turn, each kept where the line still fits: the
+// count and the time left or its word before d, and d before the bound.
+const struct {
+  int field;
+  Form form;
+} kUpgrades[] = {
+    {kCount, kShortest}, {kFall, kShortest}, {kCount, kShorter}, {kFall, kShorter},  {kCount, kLonger},
+    {kFall, kLonger},    {kChange, kShorter}, {kChange, kLonger}, {kBound, kShorter}, {kBound, kLonger},
+};
+
+// Columns of the line with the fields in these forms.
+int widthOf(const Forms fields[], const Form forms[]) {
+  int columns = 0;
+  for (int i = 0; i < kFieldCount; i++)
+    if (forms[i] != kLeftOut) columns += columnsOf(fields[i].form[forms[i]].text);
+  return columns;
+}
+
+// A value after its label: the short label in the shorter forms.
+void labelled(Forms* field, const char* shortLabel, const char* label, const char* value) {
+  for (Form f : {kShortest, kShorter}) {
+    append(&field->form[f], shortLabel);
+    append(&field->form[f], value);
+  }
+  append(&field->form[kLonger], label);
+  append(&field->form[kLonger], value);
+}
+
 // ---- The measurement of the fall -------------------------------------------
 
-// Takes a sample into the window. A full window slides, except that its
-// oldest sample stays while the next one is no higher than the newest: then
-// the window still reaches back to before a stretch where d stood still.
-void remember(Progress* progress, Sample sample) {
+// Takes a sample into the window. A full window merges away the sample whose
+// neighbours lie closest together for their age, so that the newest are a
+// drawing apart and the oldest, the measurement's first, stays.
+void remember(Progress* progress, Sample sample, const ProgressView& view) {
   Sample* window = progress->window;
   if (progress->samples == kProgressWindow) {
-    const int drop = window[1].change > sample.change ? 0 : 1;
+    int drop = 1;
+    double closest = INFINITY;
+    for (int i = 1; i + 1 < kProgressWindow; i++) {
+      const double gap = (window[i + 1].time - window[i - 1].time) / (sample.time - window[i - 1].time);
+      if (gap < closest) {
+        closest = gap;
+        drop = i;
+      }
+    }
     for (int i = drop; i + 1 < kProgressWindow; i++) window[i] = window[i + 1];
     progress->samples--;
   }
   window[progress->samples++] = sample;
+  std::memcpy(progress->seenX, view.X, sizeof(double) * view.unknowns);
+  progress->seen = true;
 }
 
-// The last field, in this order: that d does not fall, once that is seen
-// (until it clearly falls again); that the change is at the limit of double
-// precision, where X moves by a few units of its last place and each pass
-// rounds as much as it moves, so that the fall no longer tells the end;
-// "осталось немного" for less than a second; the time left, from the fall over
-// the window, or from the fall measured before where the window cannot tell
-// (after a stop of the process); that d does not fall, over a window long
-// enough to tell. Empty when nothing can be told yet.
-void describeFall(Progress* progress, Sample now, const ProgressView& view, Field* field) {
-  if (progress->stalled && now.change < kClearFall * progress->stalledAt) progress->stalled = false;
-  const bool steps = view.units <= kFloorUnitsPerTerm * (view.unknowns + 1);
-  Estimate estimate = {false, 0, 0, 0, 0};
-  bool judged = false;
-  if (progress->samples > 0) {
-    const Sample oldest = progress->window[0];
-    estimate = estimateRemaining(oldest, now, view.target, leastFall(view));
-    judged = now.time - oldest.time >= kJudgeTime;
-    if (!steps && estimate.falling) {
-      progress->slope = estimate.slope;
-      progress->passRate = estimate.passRate;
+// The last field: that d does not fall, once that is read (until it falls
+// again); that the change is at the limit of double precision, where X
+// moves by a few units of its last place and each pass rounds as much as it
+// moves, so that the fall no longer tells the end; "осталось немного" for
+// less than a second; the time left. Empty while nothing can be told yet.
+void describeFall(Progress* progress, Sample now, const ProgressView& view, Forms* fall) {
+  const int N = view.unknowns;
+  Vector drift = {};
+  if (progress->seen)
+    for (int i = 0; i < N; i++) drift[i] = view.X[i] - progress->seenX[i];
+  remember(progress, now, view);
+
+  const bool steps = farthestAboveFloor(view.X, view.moves, N) <= kFloorUnitsPerTerm * (N + 1);
+  const double rounding = changeRounding(view.change, view.X, view.moves, N);
+  const Reading reading = readFall(progress->window, progress->samples, rounding, progress->known,
+                                   progress->stalledSince);
+  if (reading.measured && !steps) progress->known = reading;
+  if (reading.trend != Trend::Flat)
+    progress->stalledSince = -INFINITY;
+  else if (!steps && progress->stalledSince == -INFINITY)
+    progress->stalledSince = now.time;
+
+  const double slope = reading.trend == Trend::Falling ? reading.slope : progress->known.slope;
+  const double target = endingChange(view.change, view.bound, view.X, view.moves, drift, N, slope);
+  const char* words[kFormCount] = {};  // a word in place of a time, in each form
+  if (progress->stalledSince > -INFINITY) {
+    words[kShortest] = words[kShorter] = kTextProgressNotFallingShort;
+    words[kLonger] = kTextProgressNotFalling;
+  } else if (steps) {
+    words[kShortest] = kTextProgressAtLimitShortest;
+    words[kShorter] = kTextProgressAtLimitShort;
+    words[kLonger] = kTextProgressAtLimit;
+  } else if (reading.trend == Trend::Falling || !(view.change > target)) {
+    const Remaining left = remainingAt(view.change, target, reading.slope, reading.passRate);
+    if (left.seconds < 1) {
+      words[kShortest] = words[kShorter] = kTextProgressEndingShort;
+      words[kLonger] = kTextProgressEnding;
+    } else {
+      TimeText time, compact;
+      formatTimeLeft(left.seconds, false, time);
+      formatTimeLeft(left.seconds, true, compact);
+      append(&fall->form[kLonger], kTextProgressLeft);
+      append(&fall->form[kLonger], time);
+      append(&fall->form[kShorter], kTextProgressLeftShort);
+      append(&fall->form[kShorter], time);
+      append(&fall->form[kShortest], kTextProgressLeftShort);
+      append(&fall->form[kShortest], compact);
     }
   }
-  if (progress->samples == 0 && progress->slope < 0)
-    estimate = estimateFromSlope(now, view.target, progress->slope, progress->passRate);
-  if (!(estimate.secondsLeft < kCentury)) estimate.falling = false;
-  if (progress->stalled) {
-    append(field, kTextProgressNotFalling);
-  } else if (steps) {
-    append(field, kTextProgressAtLimit);
-  } else if (estimate.falling && estimate.secondsLeft < 1) {
-    append(field, kTextProgressEnding);
-  } else if (estimate.falling) {
-    TimeText left;
-    formatTimeLeft(estimate.secondsLeft, left);
-    append(field, kTextProgressLeft);
-    append(field, left);
-  } else if (judged) {
-    progress->stalled = true;
-    progress->stalledAt = now.change;
-    append(field, kTextProgressNotFalling);
-  }
+  for (int f = 0; f < kFormCount; f++)
+    if (words[f]) append(&fall->form[f], words[f]);
 }
 
 }  // namespace
@@ -138,7 +171,7 @@ void describeFall(Progress* progress, Sample now, const ProgressView& view, Fiel
 TickAction progressRecordTick(Progress* progress, double now) {
   const bool stopped = now - progress->ticked > kGapTime;
   progress->ticked = now;
-  if (stopped) progress->samples = 0;  // the slope stays: it is one of the passes, not of the clock
+  if (stopped) progress->samples = 0;  // the known fall stays: it is one of the passes, not of the clock
   if (now - progress->start <= kQuietTime)
     return progress->samples == 0 && now - progress->start >= kQuietTime / 2 ? TickAction::Remember
                                                                              : TickAction::Nothing;
@@ -147,31 +180,42 @@ TickAction progressRecordTick(Progress* progress, double now) {
 }
 
 void progressRemember(Progress* progress, double now, const ProgressView& view) {
-  remember(progress, {view.passes, view.change, now});
+  remember(progress, {view.passes, view.change, now}, view);
 }
 
-void progressTakeSample(Progress* progress, double now, const ProgressView& view, int width, ProgressLine& line) {
-  const Sample sample = {view.passes, view.change, now};
-  Field fields[4] = {};
-  append(&fields[0], kTextProgressPasses);
+void progressSampleAndCompose(Progress* progress, double now, const ProgressView& view, int width,
+                              ProgressLine& line) {
+  Forms fields[kFieldCount] = {};
+  NumberText digits;
+  formatInteger(view.passes, digits);
   GroupedText grouped;
   formatGrouped(view.passes, grouped);
-  append(&fields[0], grouped);
-  append(&fields[1], kTextProgressChange);
-  appendReal(&fields[1], view.change);
-  append(&fields[2], kTextProgressBound);
-  appendReal(&fields[2], view.bound);
-  describeFall(progress, sample, view, &fields[3]);
-  remember(progress, sample);
+  append(&fields[kCount].form[kShortest], digits);
+  append(&fields[kCount].form[kShorter], grouped);
+  append(&fields[kCount].form[kLonger], kTextProgressPasses);
+  append(&fields[kCount].form[kLonger], grouped);
+  NumberText change, bound;
+  formatGeneral(view.change, 2, change);  // two significant digits are enough to watch a change fall
+  formatGeneral(view.bound, 2, bound);
+  labelled(&fields[kChange], kTextProgressChangeShort, kTextProgressChange, change);
+  labelled(&fields[kBound], kTextProgressBoundShort, kTextProgressBound, bound);
+  describeFall(progress, {view.passes, view.change, now}, view, &fields[kFall]);
   progress->drawn = now;
 
   // One column short of the width, so that the line never wraps.
   const int room = (width > 0 ? width : kDefaultWidth) - 1;
-  int used = 0, length = 0;
+  Form forms[kFieldCount] = {kLeftOut, kLeftOut, kLeftOut, kLeftOut};
+  for (const auto& upgrade : kUpgrades) {
+    const Form before = forms[upgrade.field];
+    forms[upgrade.field] = upgrade.form;
+    if (widthOf(fields, forms) > room) forms[upgrade.field] = before;
+  }
   line[0] = '\0';
-  for (const Field& field : fields) {
-    used += columnsOf(field.text);
-    if (used > room) break;
+  if (forms[kCount] == kLeftOut) return;  // not even the number fits
+  int length = 0;
+  for (int i = 0; i < kFieldCount; i++) {
+    if (forms[i] == kLeftOut) continue;
+    const Field& field = fields[i].form[forms[i]];
     std::memcpy(line + length, field.text, field.length + 1);
     length += field.length;
   }
@@ -188,13 +232,17 @@ void progressStart(Progress* progress, bool enabled, double now) {
   progress->enabled = enabled;
   progress->start = progress->ticked = now;
   progress->drawn = now - 1;  // before the start: nothing drawn yet
+  progress->stalledSince = -INFINITY;
 }
 
 ProgressView progressViewOf(PassCount passes, double change, double bound, const Vector X, const Vector previous,
                             int N) {
-  Vector moves;
-  for (int i = 0; i < N; i++) moves[i] = X[i] - previous[i];
-  return {passes, change, bound, endingChange(change, bound, X, moves, N), unitsAboveFloor(X, moves, N), N};
+  ProgressView view = {passes, change, bound, N, {}, {}};
+  for (int i = 0; i < N; i++) {
+    view.X[i] = X[i];
+    view.moves[i] = X[i] - previous[i];
+  }
+  return view;
 }
 
 void progressTick(Progress* progress, PassCount passes, double change, double bound, const Vector X,
@@ -208,10 +256,10 @@ void progressTick(Progress* progress, PassCount passes, double change, double bo
     return;
   }
   ProgressLine line;
-  progressTakeSample(progress, progress->ticked, view, errorColumns(), line);
+  progressSampleAndCompose(progress, progress->ticked, view, standardErrorColumns(), line);
   // In the background the shell and the user's typing own the line; a line
   // drawn before is theirs now, too, and is left alone.
-  if (!errorIsForeground()) {
+  if (!standardErrorIsForeground()) {
     progress->shown = false;
     return;
   }
@@ -227,6 +275,6 @@ void progressTick(Progress* progress, PassCount passes, double change, double bo
 
 void progressClear(Progress* progress) {
   if (!progress->shown) return;
-  if (errorIsForeground()) eraseStatusLine(progress->shownColumns);
+  if (standardErrorIsForeground()) eraseStatusLine(progress->shownColumns);
   progress->shown = false;
 }

@@ -8,21 +8,22 @@
 inline constexpr int kProgressLineCapacity = 256;
 using ProgressLine = char[kProgressLineCapacity];
 
-// The drawings the fall of the change is measured over.
-inline constexpr int kProgressWindow = 8;
+// The samples the fall is read over: the newest every drawing, older ones
+// thinned out, so that the window reaches back to the measurement's start.
+inline constexpr int kProgressWindow = 16;
 
 struct Progress {
-  bool enabled;     // standard error is a terminal
-  bool shown;       // a line is on screen and must be erased
-  int shownColumns; // its width in columns
-  double start;     // the run's clock when the passes began
-  double ticked;    // the last tick
-  double drawn;     // the last drawing; below start before the first
-  bool stalled;     // "does not fall" is shown, until d clearly falls again
-  double stalledAt; // d when it was first shown
-  double slope;     // ln r, the fall's last good measure; 0 before it
-  double passRate;  // passes a second, with it
-  int samples;      // in window, oldest first, since the measurement began
+  bool enabled;         // standard error is a terminal
+  bool shown;           // a line is on screen and must be erased
+  int shownColumns;     // its width in columns
+  double start;         // the run's clock when the passes began
+  double ticked;        // the last tick
+  double drawn;         // the last drawing; below start before the first
+  double stalledSince;  // when "does not fall" was first shown; -INFINITY while it is not
+  Reading known;        // the last fall the window measured; slope 0 before one
+  bool seen;            // seenX is X at the newest sample taken
+  Vector seenX;
+  int samples;          // in window, oldest first, since the measurement began
   Sample window[kProgressWindow];
 };
 
@@ -63,11 +64,11 @@ TickAction progressRecordTick(Progress* progress, double now);
 // What a drawing knows of the run.
 struct ProgressView {
   PassCount passes;
-  double change;   // d
+  double change;  // d
   double bound;
-  double target;   // the d at which the passes end (endingChange)
-  double units;    // how far above the doubles' floor X still moves (unitsAboveFloor)
-  int unknowns;    // N
+  int unknowns;   // N
+  Vector X;
+  Vector moves;   // X_k - X_{k-1}, unknown by unknown
 };
 
 // The view of the passes after a stretch: X and previous are the last two
@@ -78,10 +79,13 @@ ProgressView progressViewOf(PassCount passes, double change, double bound, const
 // Takes the view at now into the measurement, silently.
 void progressRemember(Progress* progress, double now, const ProgressView& view);
 
-// Takes the view at now into the measurement and composes the drawing for a
-// terminal of width columns (0: unknown, taken as 80). The line is built of
-// whole fields: "Итерации: 85 180 416", ", изменение 2.9e-09",
-// ", нужно меньше 1e-16", then the time left or a word on the fall; it holds
-// the fields that fit in one column less than the width, dropping from the
-// end, and is empty when not even the count fits.
-void progressTakeSample(Progress* progress, double now, const ProgressView& view, int width, ProgressLine& line);
+// Takes the view at now into the measurement, and composes from it the
+// drawing for a terminal of width columns (0: unknown, taken as 80), in one
+// column less than the width. Its fields, in the order they are kept as the
+// width shrinks: the pass count ("Итерации: 85 180 416", or the number
+// alone), the time left or a word on the fall (", осталось ≈ 4 с", or
+// ", ≈ 4 с"), d (", изменение 2.9e-09", or ", изм. 2.9e-09") and the bound
+// (", нужно меньше 1e-16", or ", нужно < 1e-16"); shown in the order count,
+// d, bound, time. Empty when not even the number fits.
+void progressSampleAndCompose(Progress* progress, double now, const ProgressView& view, int width,
+                              ProgressLine& line);

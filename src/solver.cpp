@@ -61,7 +61,7 @@ int passesThenReport(const Matrix A, const Vector B, int N, double eps, double q
   Vector X;
   Progress progress;
   // A history on standard error would be cut by the line.
-  progressStart(&progress, errorIsTerminal() && !traceToError(trace), progressClock());
+  progressStart(&progress, standardErrorIsTerminal() && !traceToError(trace), progressClock());
   interruptsCatch();
   const IterationResult result = iterate(A, B, N, eps, q, method, X, {&progress, trace});
   const int request = interruptsRelease();

@@ -2,11 +2,11 @@
 #pragma once
 
 // True when standard error is a terminal (on Windows, a console).
-bool errorIsTerminal();
+bool standardErrorIsTerminal();
 // True while the program is the foreground job of that terminal.
-bool errorIsForeground();
+bool standardErrorIsForeground();
 // The terminal's width in columns; 0 when it cannot be told.
-int errorColumns();
+int standardErrorColumns();
 
 // Shows one line of UTF-8 text in place of the one drawn last, which was
 // columns wide (0: none). The cursor is left at the line's start, so that

@@ -13,10 +13,10 @@ EM_JS(int, pageColumns, (), { return Module['terminal'].columns(); });
 }  // namespace
 
 // Standard error is the page, and nothing else shares it.
-bool errorIsTerminal() { return true; }
-bool errorIsForeground() { return true; }
+bool standardErrorIsTerminal() { return true; }
+bool standardErrorIsForeground() { return true; }
 
-int errorColumns() { return pageColumns(); }
+int standardErrorColumns() { return pageColumns(); }
 
 void drawStatusLine(const char* text, int) { pageShowStatus(text); }
 

@@ -8,12 +8,12 @@
 // Drawn with the console's own calls, which every console has; not all of
 // them understand the ANSI erase (Wine's among them).
 
-bool errorIsTerminal() { return isConsole(Stream::Error); }
+bool standardErrorIsTerminal() { return isConsole(Stream::Error); }
 
 // A Windows console has no background jobs.
-bool errorIsForeground() { return true; }
+bool standardErrorIsForeground() { return true; }
 
-int errorColumns() {
+int standardErrorColumns() {
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (!GetConsoleScreenBufferInfo(handleOf(Stream::Error), &info)) return 0;
   return info.srWindow.Right - info.srWindow.Left + 1;

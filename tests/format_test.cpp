@@ -148,8 +148,18 @@ const TimeCase kTimeCases[] = {
 TEST(FormatTimeLeft, UnitsFromSecondsToACentury) {
   for (const TimeCase& c : kTimeCases) {
     TimeText text;
-    formatTimeLeft(c.seconds, text);
+    formatTimeLeft(c.seconds, false, text);
     EXPECT_STREQ(text, c.text) << c.seconds;
+  }
+}
+
+// The compact form differs only from a century on.
+TEST(FormatTimeLeft, CompactCentury) {
+  for (const TimeCase& c : kTimeCases) {
+    TimeText text;
+    formatTimeLeft(c.seconds, true, text);
+    const bool century = !(c.seconds < 100 * 365.25 * 86400);
+    EXPECT_STREQ(text, century ? "> 100 лет" : c.text) << c.seconds;
   }
 }
 

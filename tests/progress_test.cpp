@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "scalar_run.h"
+
 namespace {
 
 // ---- When a tick draws -----------------------------------------------------
@@ -32,7 +34,11 @@ const TickCase kTicks[] = {
     {3.1, TickAction::Nothing, "too soon after that"},
 };
 
-const ProgressView kAnyView = {1000, 1e-3, 1e-9, 1e-9, 1e6, 1};
+// A change of 1e-3 at X = 1, far above its floor.
+ProgressView anyView() {
+  const Vector X = {1}, previous = {1 - 1e-3};
+  return progressViewOf(1000, 1e-3, 1e-9, X, previous, 1);
+}
 
 TEST(ProgressRecordTick, QuietFirstSecondThenAFewTimesASecond) {
   Progress progress;
@@ -41,38 +47,118 @@ TEST(ProgressRecordTick, QuietFirstSecondThenAFewTimesASecond) {
     const TickAction action = progressRecordTick(&progress, tick.now);
     EXPECT_EQ(action, tick.action) << tick.now << ": " << tick.why;
     ProgressLine line;
-    if (action == TickAction::Remember) progressRemember(&progress, tick.now, kAnyView);
-    if (action == TickAction::Draw) progressTakeSample(&progress, tick.now, kAnyView, 200, line);
+    if (action == TickAction::Remember) progressRemember(&progress, tick.now, anyView());
+    if (action == TickAction::Draw) progressSampleAndCompose(&progress, tick.now, anyView(), 200, line);
   }
 }
 
-// ---- Whole fields ----------------------------------------------------------
+// ---- Whole fields, in the order of their worth -----------------------------
 
-// Two drawings a second apart whose change falls tenfold over a million
-// passes: 7 million passes, 7 s, are left to 1e-16.
-const char* const kFields[] = {"Итерации: 2 000 000", ", изменение 1e-09", ", нужно меньше 1e-16",
-                               ", осталось ≈ 7 с"};
+// A change at X = 1e-3, far above its floor, bound 1e-16.
+ProgressView smallChange(PassCount passes, double change, double bound = 1e-16) {
+  const Vector X = {1e-3}, previous = {1e-3 - change};
+  return progressViewOf(passes, change, bound, X, previous, 1);
+}
 
 struct WidthCase {
   int width;
-  int fields;  // how many of kFields fit in width - 1 columns
+  const char* line;
 };
 
+// Two drawings a second apart whose change falls tenfold over a million
+// passes: 7 million passes, 7 s, are left to 1e-16. The count first, then
+// the time left, then d, then the bound, each in its shortest form first;
+// a line always one column short of the width.
 const WidthCase kWidths[] = {
-    {0, 4},  // unknown: 80
-    {1, 0},  {19, 0}, {20, 1}, {36, 1}, {37, 2}, {56, 2}, {57, 3}, {72, 3}, {73, 4}, {80, 4},
+    {0, "Итерации: 2 000 000, изменение 1e-09, нужно меньше 1e-16, осталось ≈ 7 с"},  // unknown: 80
+    {1, ""},
+    {7, ""},
+    {8, "2000000"},
+    {9, "2000000"},
+    {10, "2 000 000"},
+    {14, "2 000 000"},
+    {15, "2000000, ≈ 7 с"},
+    {16, "2000000, ≈ 7 с"},
+    {17, "2 000 000, ≈ 7 с"},
+    {25, "2 000 000, ≈ 7 с"},
+    {26, "2 000 000, осталось ≈ 7 с"},
+    {27, "Итерации: 2 000 000, ≈ 7 с"},
+    {35, "Итерации: 2 000 000, ≈ 7 с"},
+    {36, "Итерации: 2 000 000, осталось ≈ 7 с"},
+    {47, "Итерации: 2 000 000, осталось ≈ 7 с"},
+    {48, "Итерации: 2 000 000, изм. 1e-09, осталось ≈ 7 с"},
+    {52, "Итерации: 2 000 000, изм. 1e-09, осталось ≈ 7 с"},
+    {53, "Итерации: 2 000 000, изменение 1e-09, осталось ≈ 7 с"},
+    {67, "Итерации: 2 000 000, изменение 1e-09, осталось ≈ 7 с"},
+    {68, "Итерации: 2 000 000, изменение 1e-09, нужно < 1e-16, осталось ≈ 7 с"},
+    {72, "Итерации: 2 000 000, изменение 1e-09, нужно < 1e-16, осталось ≈ 7 с"},
+    {73, "Итерации: 2 000 000, изменение 1e-09, нужно меньше 1e-16, осталось ≈ 7 с"},
+    {80, "Итерации: 2 000 000, изменение 1e-09, нужно меньше 1e-16, осталось ≈ 7 с"},
 };
 
-TEST(ProgressTakeSample, HoldsOnlyWholeFieldsThatFit) {
+TEST(ProgressSampleAndCompose, KeepsTheFieldsWorthMostThatFit) {
   for (const WidthCase& c : kWidths) {
     Progress progress;
     progressStart(&progress, true, 0);
     ProgressLine line;
-    progressTakeSample(&progress, 1.5, {1000000, 1e-8, 1e-16, 1e-16, 1e6, 1}, c.width, line);
-    progressTakeSample(&progress, 2.5, {2000000, 1e-9, 1e-16, 1e-16, 1e6, 1}, c.width, line);
-    std::string expected;
-    for (int i = 0; i < c.fields; i++) expected += kFields[i];
-    EXPECT_EQ(std::string(line), expected) << "width " << c.width;
+    progressSampleAndCompose(&progress, 1.5, smallChange(1000000, 1e-8), c.width, line);
+    progressSampleAndCompose(&progress, 2.5, smallChange(2000000, 1e-9), c.width, line);
+    EXPECT_EQ(std::string(line), c.line) << "width " << c.width;
+  }
+}
+
+// Letters (UTF-8 code points) in text: a column each.
+int columnsOf(const std::string& text) {
+  int n = 0;
+  for (unsigned char c : text) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+struct Drawing {
+  double time;
+  PassCount passes;
+  double change, x, bound;  // one unknown at x, moved by change
+};
+
+struct WordCase {
+  const char* about;
+  std::vector<Drawing> drawings;
+  const char* longer;  // in the line at 80 columns
+  const char* part;    // of every form, in the line at 30
+};
+
+// Weeks into a run, at 2 664 416 596 008 320 passes: each kind of field after
+// the count, kept at 80 columns and at 30, in a line always narrower.
+constexpr PassCount kWeeks = 2664416596008320;
+const WordCase kWords[] = {
+    {"thousands of days", {{1.5, kWeeks - 10000000, 2.9e-9 * 1.00000223, 0, 2.9e-300}, {11.5, kWeeks, 2.9e-9, 0, 2.9e-300}},
+     ", осталось ≈ ", " сут"},
+    {"more than a century", {{1.5, kWeeks - 10000000, 2.9e-9 * 1.0000001, 0, 2.9e-300}, {11.5, kWeeks, 2.9e-9, 0, 2.9e-300}},
+     ", осталось больше 100 лет", "100 лет"},
+    {"not falling", {{1.5, kWeeks - 2000000, 2.9e-9, 1e-3, 1e-16}, {2.5, kWeeks - 1000000, 2.9e-9, 1e-3, 1e-16}, {3.75, kWeeks, 2.9e-9, 1e-3, 1e-16}},
+     ", изменение не убывает", "не убывает"},
+    {"at the limit", {{1.5, kWeeks - 1000000, 4.4e-16, 1, 1e-30}, {2.5, kWeeks, 4.4e-16, 1, 1e-30}},
+     ", изменение у предела точности", "у предела"},
+    {"the end", {{1.5, kWeeks - 1000000, 1e-15, 1e-3, 1e-16}, {2.5, kWeeks, 1e-17, 1e-3, 1e-16}},
+     ", осталось немного", "немного"},
+};
+
+TEST(ProgressSampleAndCompose, TimeOrWordKeptAtEightyAndThirtyColumns) {
+  for (const WordCase& c : kWords) {
+    for (int width : {80, 30}) {
+      Progress progress;
+      progressStart(&progress, true, 0);
+      ProgressLine line;
+      for (const Drawing& d : c.drawings) {
+        const Vector X = {d.x}, previous = {d.x - d.change};
+        progressSampleAndCompose(&progress, d.time, progressViewOf(d.passes, d.change, d.bound, X, previous, 1),
+                                 width, line);
+      }
+      const std::string text = line;
+      SCOPED_TRACE(testing::Message() << c.about << " at " << width << ": " << text);
+      EXPECT_NE(text.find(width == 80 ? c.longer : c.part), std::string::npos);
+      EXPECT_LT(columnsOf(text), width);
+    }
   }
 }
 
@@ -117,7 +203,7 @@ std::vector<std::string> drawingsOf(Moment (*moment)(double t), double bound, in
     const double t = 1.25 + 0.25 * k;
     EXPECT_EQ(progressRecordTick(&progress, t), TickAction::Draw) << t;
     ProgressLine line;
-    progressTakeSample(&progress, t, viewAt(t), 200, line);
+    progressSampleAndCompose(&progress, t, viewAt(t), 200, line);
     fields.push_back(fallField(line));
   }
   return fields;
@@ -181,6 +267,47 @@ Moment steadyFall(double t) {
 // A change that rises.
 Moment rising(double t) { return {passesAt(t), {1}, {1e-5 * (1 + t)}, 1}; }
 
+// X = (1000, 1), both moving by the same amount, from 2^20 units of 1's
+// last place at t = 0: the large one stops after 12 halvings, at half a unit
+// of its own, and the small one after 21 s. (Aiming at the unknown that
+// stops first says the end is 9 s sooner than it is.)
+Moment bothMoving(double t) {
+  const double moves = std::exp(kSlope * passesAt(t)) * std::ldexp(kUnitOfOne, 20);
+  const double large = moves >= std::ldexp(kUnitOfOne, 8) ? moves : 0;
+  return {passesAt(t), {1000 + t * 1e-6, 1 + t * 1e-9}, {large, moves}, 2};
+}
+
+// The change stands at 1e-6 for four seconds, then halves every second: 20
+// halvings to the bound 1e-12, the last at 24 s.
+Moment flatThenFalls(double t) {
+  const double falls = t < 4 ? 1 : std::exp(kSlope * passesAt(t - 4));
+  return {passesAt(t), {1e-3}, {1e-6 * falls}, 1};
+}
+
+// A fall a part in 1e9 of d a second, clear of its rounding: 27.6 / 1e-9 s,
+// some 880 years, to the bound.
+Moment overACentury(double t) { return {passesAt(t), {1e-3}, {1e-6 * std::exp(-1e-9 * t)}, 1}; }
+
+// Halving every second for three seconds, then falling by a part 6e-9 a
+// second: less in four seconds than four of d's roundings (9e-9 here), the
+// least fall that stands clear of them, but as much in six. Only a window
+// that reaches back further than the last seconds can tell it.
+Moment slowsBelowTheRounding(double t) {
+  const double falls = t < 3 ? std::exp2(-t) : std::exp2(-3.0) * std::exp(-6e-9 * (t - 3));
+  return {passesAt(t), {1 + t * 1e-12}, {1e-7 * falls}, 1};
+}
+
+// Halving every second, but standing still from 3 s to 4.5 s (or to 6 s for
+// the long one): 20 halvings to the bound, the last at 21.5 s (23 s).
+Moment plateauInAFall(double t) {
+  const double falling = t < 3 ? t : t < 4.5 ? 3 : t - 1.5;
+  return {passesAt(t), {1e-3}, {1e-6 * std::exp2(-falling)}, 1};
+}
+Moment longPlateauInAFall(double t) {
+  const double falling = t < 3 ? t : t < 6 ? 3 : t - 3;
+  return {passesAt(t), {1e-3}, {1e-6 * std::exp2(-falling)}, 1};
+}
+
 struct Expected {
   int drawing;
   const char* field;
@@ -192,6 +319,7 @@ struct FallCase {
   double bound;
   int drawings;
   std::vector<Expected> expected;
+  bool fallsAgain = false;  // else once the change is seen not to fall, the hint stays
 };
 
 const char* const kAtLimit = ", изменение у предела точности";
@@ -210,13 +338,30 @@ const FallCase kFalls[] = {
      {{0, ", осталось ≈ 8 с"}, {17, ", осталось ≈ 3 с"}, {19, kAtLimit}, {39, kAtLimit}}},
     {"a steady fall", steadyFall, 1e-18, 12, {{0, ", осталось ≈ 39 с"}, {11, ", осталось ≈ 36 с"}}},
     {"rising", rising, 1e-12, 10, {{4, ""}, {5, kNotFalling}, {9, kNotFalling}}},
+    {"two unknowns of very different sizes, both moving", bothMoving, 1e-30, 80,
+     {{0, ", осталось ≈ 20 с"}, {20, ", осталось ≈ 15 с"}, {60, ", осталось ≈ 5 с"}, {65, kAtLimit}}},
+    {"a flat change that then clearly falls", flatThenFalls, 1e-12, 60,
+     {{4, ""}, {5, kNotFalling}, {11, kNotFalling}, {12, ", осталось ≈ 20 с"}, {59, ", осталось ≈ 8 с"}},
+     true},
+    {"a real fall that needs more than a century", overACentury, 1e-12, 20,
+     {{0, ", осталось больше 100 лет"}, {19, ", осталось больше 100 лет"}}},
+    // While d stands the end recedes; no hint for a pause shorter than two seconds.
+    {"a plateau inside a fall", plateauInAFall, 1e-12, 60,
+     {{7, ", осталось ≈ 17 с"}, {10, ", осталось ≈ 21 с"}, {13, ", осталось ≈ 27 с"}, {15, ", осталось ≈ 16 с"}}},
+    // Some 98 years: ln(1.25e-8 / 1.1e-16) / 6e-9 s.
+    {"a fall that slows below what seconds can show", slowsBelowTheRounding, 1e-30, 80,
+     {{15, kNotFalling}, {39, kNotFalling}, {40, ", осталось ≈ 35762 сут"}, {41, ", осталось ≈ 35762 сут"},
+      {42, ", осталось ≈ 35762 сут"}, {79, ", осталось ≈ 35762 сут"}}, true},
+    {"a long plateau inside a fall", longPlateauInAFall, 1e-12, 60,
+     {{14, ", осталось ≈ 29 с"}, {15, kNotFalling}, {19, kNotFalling}, {20, ", осталось ≈ 17 с"}}, true},
 };
 
-TEST(ProgressTakeSample, TimeLeftFromTheFallAndEachUnknownsFloor) {
+TEST(ProgressSampleAndCompose, TimeLeftFromTheFallAndEachUnknownsFloor) {
   for (const FallCase& c : kFalls) {
     SCOPED_TRACE(c.about);
     const std::vector<std::string> fields = drawingsOf(c.moment, c.bound, c.drawings);
     for (const Expected& e : c.expected) EXPECT_EQ(fields[e.drawing], e.field) << "drawing " << e.drawing;
+    if (c.fallsAgain) continue;
     // One steady hint once the change is seen not to fall; no time ever again.
     bool stalled = false;
     for (size_t k = 0; k < fields.size(); k++) {
@@ -228,34 +373,134 @@ TEST(ProgressTakeSample, TimeLeftFromTheFallAndEachUnknownsFloor) {
   }
 }
 
-// Every time the line gives for the two unknowns is within 3x of the truth:
-// 21 s from the start, less the drawing's time.
-TEST(ProgressTakeSample, TimesWithinThreeTimesOfTheTruth) {
-  const std::vector<std::string> fields = drawingsOf(unknownsOfTwoSizes, 1e-18, 80);
-  int times = 0;
-  for (size_t k = 0; k < fields.size(); k++) {
-    const std::string& field = fields[k];
-    const size_t about = field.find("≈ ");
-    if (about == std::string::npos) continue;
-    const double shown = std::stod(field.substr(about + std::string("≈ ").size()));
-    const double truth = 21 - (1.25 + 0.25 * k);
-    EXPECT_LE(shown, 3 * truth) << "drawing " << k;
-    EXPECT_GE(shown, truth / 3) << "drawing " << k;
-    times++;
+struct TruthCase {
+  const char* about;
+  Moment (*moment)(double t);
+  double bound;
+  int drawings;
+  double end;   // when X stands, or d falls below the bound
+  int times;    // drawings at least that give a time
+};
+
+const TruthCase kTruths[] = {
+    {"unknowns of two sizes", unknownsOfTwoSizes, 1e-18, 80, 21, 61},
+    {"two unknowns of very different sizes, both moving", bothMoving, 1e-30, 80, 21, 61},
+    {"a flat change that then clearly falls", flatThenFalls, 1e-12, 80, 24, 68},
+    {"a plateau inside a fall", plateauInAFall, 1e-12, 70, 21.5, 70},
+    {"a long plateau inside a fall", longPlateauInAFall, 1e-12, 80, 23, 75},
+};
+
+// Every time the line gives is within 3x of the truth, the end less the
+// drawing's time; and it gives one at most drawings.
+TEST(ProgressSampleAndCompose, TimesWithinThreeTimesOfTheTruth) {
+  for (const TruthCase& c : kTruths) {
+    SCOPED_TRACE(c.about);
+    const std::vector<std::string> fields = drawingsOf(c.moment, c.bound, c.drawings);
+    int times = 0;
+    for (size_t k = 0; k < fields.size(); k++) {
+      const std::string& field = fields[k];
+      const size_t about = field.find("≈ ");
+      if (about == std::string::npos) continue;
+      const double shown = std::stod(field.substr(about + std::string("≈ ").size()));
+      const double truth = c.end - (1.25 + 0.25 * k);
+      EXPECT_LE(shown, 3 * truth) << "drawing " << k;
+      EXPECT_GE(shown, truth / 3) << "drawing " << k;
+      times++;
+    }
+    EXPECT_GE(times, c.times);
   }
-  EXPECT_GT(times, 60);
+}
+
+// ---- The two practically endless systems ----------------------------------
+
+struct EndlessCase {
+  const char* system;  // the dialogue's answers
+  double q;
+  PassCount length;    // the passes until X stands (scalar_run.h, estimate_test)
+  double rate;         // passes a second
+  double seconds;      // drawn over
+  double within;       // every figure within this factor of the truth
+  bool steady;         // and within a unit of the figure, or a tenth, of it
+  const char* unit;    // every figure in this unit
+};
+
+// At the pass rates of a slow machine, of the machine this was measured on
+// (5.3e8 passes a second at N = 1) and of a fast one: the hours' system is
+// about 27, 5 and 1.3 hours long, the weeks' one 308, 58 and 15 days.
+const EndlessCase kEndlessRuns[] = {
+    {"1 1e-9 0.999999999999 1 1", 0.999999999999, 9588341127911, 1e8, 600, 2, true, " ч"},
+    {"1 1e-9 0.999999999999 1 1", 0.999999999999, 9588341127911, 5.3e8, 3600, 2, true, " ч"},
+    {"1 1e-9 0.999999999999 1 1", 0.999999999999, 9588341127911, 2e9, 600, 2, true, nullptr},
+    {"1 1e-9 0.999999999999999 1 1", 0.999999999999999, 2664416596008320, 1e8, 600, 3, false, " сут"},
+    {"1 1e-9 0.999999999999999 1 1", 0.999999999999999, 2664416596008320, 5.3e8, 600, 3, false, " сут"},
+    {"1 1e-9 0.999999999999999 1 1", 0.999999999999999, 2664416596008320, 2e9, 600, 3, false, " сут"},
+};
+
+// A figure as seconds: "≈ 5 ч" is 18000 s; and the unit's seconds.
+double secondsOf(const std::string& field, double* unit) {
+  const struct {
+    const char* name;
+    double seconds;
+  } kUnits[] = {{" сут", 86400}, {" ч", 3600}, {" мин", 60}, {" с", 1}};
+  const size_t about = field.find("≈ ");
+  const double count = std::stod(field.substr(about + std::string("≈ ").size()));
+  for (const auto& u : kUnits)
+    if (field.find(u.name, about) != std::string::npos) {
+      *unit = u.seconds;
+      return count * u.seconds;
+    }
+  return NAN;
+}
+
+// The runs as the product makes them, bit for bit, drawn every quarter
+// second from the first: every drawing gives a time, within 2x of the truth
+// for the hours' system, and steady, and within 3x for the weeks', in days.
+TEST(ProgressSampleAndCompose, EndlessSystemsByTheirPassRate) {
+  for (const EndlessCase& c : kEndlessRuns) {
+    SCOPED_TRACE(testing::Message() << c.system << " at " << c.rate << " passes a second");
+    const double bound = ((1 - c.q) * 1e-9) / c.q;
+    ScalarRun run = scalarRunStart(c.q);
+    auto viewAt = [&](double t) {
+      scalarRunTo(&run, static_cast<PassCount>(c.rate * t) / 4096 * 4096);  // ticks end stretches
+      const Vector X = {run.X}, previous = {run.previous};
+      return progressViewOf(run.passes, run.X - run.previous, bound, X, previous, 1);
+    };
+    Progress progress;
+    progressStart(&progress, true, 0);
+    ASSERT_EQ(progressRecordTick(&progress, 0.5), TickAction::Remember);
+    progressRemember(&progress, 0.5, viewAt(0.5));
+    int failures = 0;
+    for (double t = 1.25; t <= c.seconds && failures < 5; t += 0.25) {
+      ASSERT_EQ(progressRecordTick(&progress, t), TickAction::Draw) << t;
+      const ProgressView view = viewAt(t);
+      ProgressLine line;
+      progressSampleAndCompose(&progress, t, view, 80, line);
+      const std::string field = fallField(line);
+      const double truth = (c.length - view.passes) / c.rate;
+      double unit = 0;
+      const double shown = field.find("≈ ") == std::string::npos ? NAN : secondsOf(field, &unit);
+      const bool within = shown <= c.within * truth && shown >= truth / c.within;
+      const bool steady =
+          !c.steady || std::fabs(shown - truth) <= unit || std::fabs(shown - truth) <= 0.1 * truth;
+      const bool inUnit = !c.unit || field.find(c.unit) != std::string::npos;
+      if (!within || !steady || !inUnit) {
+        ADD_FAILURE() << t << " s: " << line << "; truth " << truth << " s";
+        failures++;
+      }
+    }
+  }
 }
 
 // A stop of the process measures the fall afresh: the time it was stopped
 // is not the passes'.
-TEST(ProgressTakeSample, StopOfTheProcessIsNotCountedAsTimeOfThePasses) {
+TEST(ProgressSampleAndCompose, StopOfTheProcessIsNotCountedAsTimeOfThePasses) {
   Progress progress;
   progressStart(&progress, true, 0);
   auto draw = [&](double t, PassCount passes) {
     EXPECT_EQ(progressRecordTick(&progress, t), TickAction::Draw) << t;
     const double change = 1e-6 * std::exp(kSlope * passes);
     ProgressLine line;
-    progressTakeSample(&progress, t, {passes, change, 1e-18, 1e-18, 1e6, 1}, 200, line);
+    progressSampleAndCompose(&progress, t, smallChange(passes, change, 1e-18), 200, line);
     return fallField(line);
   };
   for (int k = 0; k < 8; k++) draw(1.25 + 0.25 * k, passesAt(1.25 + 0.25 * k));

@@ -245,6 +245,16 @@ int spawnBackgroundJob(const std::string& command, const std::vector<std::string
   return spawnInSession(std::move(words), settings, terminal, {in, out});
 }
 
+int spawnForegroundJob(const std::string& command, const std::vector<std::string>& settings,
+                       const std::string& terminal) {
+  // Started in the background and brought to the foreground at once: a
+  // foreground job of sh has no $! to tell.
+  std::vector<std::string> words = {
+      "sh", "-c", "set -m; \"$@\" & echo \"job $!\"; fg >/dev/null; echo stopped; read line; fg >/dev/null", "sh"};
+  for (std::string& word : wordsOf(command)) words.push_back(word);
+  return spawnInSession(std::move(words), settings, terminal, {});
+}
+
 int waitProgram(int pid, int* signal) {
   if (!waitUntilEnded(pid)) {
     ADD_FAILURE() << "process " << pid << " still runs after a minute: killed";
@@ -335,12 +345,23 @@ bool waitUntilDelivered(int pid, int signal) {
   });
 }
 
+namespace {
+
+// The process's state in /proc/PID/stat: 'R', 'S', 'T', ...; 0 when gone.
+char stateOf(int pid) {
+  const std::string stat = procFile(pid, "stat");
+  const size_t close = stat.rfind(')');
+  return close != std::string::npos && close + 2 < stat.size() ? stat[close + 2] : 0;
+}
+
+}  // namespace
+
 bool waitUntilBlocked(int pid) {
-  return waitFor(pid, [&] {
-    const std::string stat = procFile(pid, "stat");
-    const size_t close = stat.rfind(')');
-    return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'S';
-  });
+  return waitFor(pid, [&] { return stateOf(pid) == 'S'; });
+}
+
+bool waitUntilJobStopped(int pid) {
+  return waitFor(pid, [&] { return stateOf(pid) == 'T'; });
 }
 
 bool waitUntilReading(int pid, int fd) {

@@ -55,6 +55,15 @@ int spawnOnTerminal(const std::string& command, const std::vector<std::string>& 
 int spawnBackgroundJob(const std::string& command, const std::vector<std::string>& settings,
                        const std::string& terminal, int in, int out);
 
+// Starts command as an interactive shell runs it in the foreground of the
+// pseudo-terminal at terminal: a job, a process group of its own, whose
+// parent, the shell, stays in the session, so that Ctrl-Z stops it. Returns
+// the shell's process id; the shell writes "job PID" on the terminal, and
+// once the job stops, "stopped", then waits for a line typed and brings the
+// job back to the foreground (fg), and ends with it.
+int spawnForegroundJob(const std::string& command, const std::vector<std::string>& settings,
+                       const std::string& terminal);
+
 // Waits for the process, a minute at most; its exit status, or -1 when it
 // did not exit normally, in which case signal (if given) gets the signal that
 // ended it. A process still running after the minute is a failure of the
@@ -91,6 +100,9 @@ bool waitUntilDelivered(int pid, int signal);
 bool waitUntilBlocked(int pid);
 // Waits until the process sleeps in a read of descriptor fd: it waits for input.
 bool waitUntilReading(int pid, int fd);
+// Waits until the process is stopped (Ctrl-Z, SIGSTOP), without collecting
+// the stop; any process, a child's child too.
+bool waitUntilJobStopped(int pid);
 // Waits until the process has ended, without collecting it.
 bool waitUntilEnded(int pid);
 // Waits until the process, traced by this one, stops: the stop's signal

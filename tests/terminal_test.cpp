@@ -85,7 +85,7 @@ struct Session {
 // terminal then discards what it has not yet shown: only drawings before the
 // last one are whole.)
 Session typeThenInterrupt(unsigned short width, int drawings, const std::vector<std::string>& settings = kSettings,
-                          const std::string& progress = kProgress) {
+                          const std::string& progress = kProgress, const std::string& input = kEndlessRun) {
   Session session;
   Terminal terminal = openRawTerminal(width);
   if (terminal.master < 0) {
@@ -94,7 +94,7 @@ Session typeThenInterrupt(unsigned short width, int drawings, const std::vector<
   }
   Child child(spawnOnTerminal(ITERSOLVE_BINARY, settings, terminal.name));
   close(terminal.slave);
-  if (write(terminal.master, kEndlessRun.data(), kEndlessRun.size()) != static_cast<ssize_t>(kEndlessRun.size()))
+  if (write(terminal.master, input.data(), input.size()) != static_cast<ssize_t>(input.size()))
     ADD_FAILURE() << "cannot type the input";
   if (!readUntilShown(terminal.master, &session.screen, progress, drawings))
     ADD_FAILURE() << "the progress line was not drawn " << drawings << " times:\n" << session.screen;
@@ -137,6 +137,131 @@ TEST(Progress, AlmostEqualSignFallsBackWhereTheSetLacksIt) {
   const std::vector<std::string> settings = localeSettings("LC_ALL=ru_RU.CP1251");
   const Session session = typeThenInterrupt(80, 3, settings, fromUtf8(kProgress, "CP1251"));
   EXPECT_NE(session.screen.find(fromUtf8(", осталось ~ ", "CP1251")), std::string::npos) << session.screen;
+}
+
+// The whole drawings on screen: each from an erase to the carriage return
+// that takes the cursor back to its start.
+std::vector<std::string> drawingsOn(const std::string& screen) {
+  std::vector<std::string> drawings;
+  for (size_t from = screen.find(kErase); from != std::string::npos; from = screen.find(kErase, from + 1)) {
+    const size_t start = from + kErase.size(), end = screen.find('\r', start);
+    if (end == std::string::npos) break;  // the last drawing, cut by Ctrl-C
+    if (end > start) drawings.push_back(screen.substr(start, end - start));
+  }
+  return drawings;
+}
+
+// The two practically endless systems as the program shows them, from its
+// first drawing on: at 80 columns the whole line with the time left, at 30
+// the count and the time.
+TEST(Progress, TimeLeftInEveryDrawingAtEightyAndThirtyColumns) {
+  const struct {
+    const char* input;
+    unsigned short width;
+    const char* time;  // in every drawing
+    const char* unit;
+  } kRuns[] = {
+      {"1\n1e-9\n0.999999999999999\n1\n1\n", 80, ", нужно меньше 1e-24, осталось ≈ ", " сут"},
+      {"1\n1e-9\n0.999999999999\n1\n1\n", 30, "≈ ", " ч"},
+  };
+  for (const auto& run : kRuns) {
+    SCOPED_TRACE(testing::Message() << run.width << " columns");
+    const Session session = typeThenInterrupt(run.width, 8, kSettings, kErase, run.input);
+    const std::vector<std::string> drawings = drawingsOn(session.screen);
+    EXPECT_GE(drawings.size(), 7u) << session.screen;
+    for (const std::string& drawing : drawings) {
+      EXPECT_NE(drawing.find(run.time), std::string::npos) << '"' << drawing << '"';
+      EXPECT_NE(drawing.find(run.unit), std::string::npos) << '"' << drawing << '"';
+      EXPECT_LT(columns(drawing), run.width) << '"' << drawing << '"';
+    }
+  }
+}
+
+// The process id a shell wrote as "job PID" on screen, read until its line is whole.
+int jobOn(int master, std::string* screen) {
+  const bool shown = readScreenUntil(master, screen, [](const std::string& text) {
+    const size_t job = text.find("job ");
+    return job != std::string::npos && text.find('\n', job) != std::string::npos;
+  });
+  return shown ? std::stoi(screen->substr(screen->find("job ") + 4)) : -1;
+}
+
+// Ctrl-Z at a shell's foreground job: the line is erased before the job
+// stops, so the shell's word on it and what is typed next meet a clean line;
+// fg draws it again at the next tick, and Ctrl-C still ends the run with its
+// report.
+TEST(Progress, CtrlZErasesTheLineBeforeTheStop) {
+  Terminal terminal = openRawTerminal(80);
+  ASSERT_GE(terminal.master, 0);
+  Child shell(spawnForegroundJob(ITERSOLVE_BINARY, kSettings, terminal.name));
+  close(terminal.slave);
+  std::string screen;
+  const int job = jobOn(terminal.master, &screen);
+  ASSERT_GT(job, 0) << screen;
+  struct KillJob {  // the shell's child: it must not outlive a failed check
+    int pid;
+    ~KillJob() { kill(pid, SIGKILL); }
+  } killJob{job};
+  ASSERT_EQ(write(terminal.master, kEndlessRun.data(), kEndlessRun.size()),
+            static_cast<ssize_t>(kEndlessRun.size()));
+  ASSERT_TRUE(readUntilShown(terminal.master, &screen, kErase + kProgress, 2)) << screen;
+  ASSERT_EQ(write(terminal.master, "\x1a", 1), 1);
+  ASSERT_TRUE(waitUntilJobStopped(job));
+  ASSERT_TRUE(readUntilShown(terminal.master, &screen, "stopped", 1)) << screen;
+  // The last drawing, whole, and then at once the erase.
+  const size_t last = screen.rfind(kErase + kProgress), end = screen.find('\r', last + kErase.size());
+  ASSERT_NE(end, std::string::npos) << screen;
+  EXPECT_EQ(screen.compare(end + 1, kErase.size(), kErase), 0) << "the line is left on the stopped screen:\n"
+                                                              << screen.substr(last);
+
+  const int drawn = count(screen, kErase + kProgress);
+  ASSERT_EQ(write(terminal.master, "\n", 1), 1);  // fg
+  EXPECT_TRUE(readUntilShown(terminal.master, &screen, kErase + kProgress, drawn + 1)) << screen;
+  ASSERT_EQ(write(terminal.master, "\x03", 1), 1);
+  readToTheEnd(terminal.master, &screen);
+  close(terminal.master);
+  shell.wait();
+  EXPECT_NE(screen.find(kErase + "Точность не достигнута: счёт прерван.\n"), std::string::npos) << screen;
+  EXPECT_TRUE(endsWith(screen, kReportEnd)) << screen;
+}
+
+// "-t -" on a terminal: the history goes to standard error, which the line
+// would cut, so none is drawn, however long the passes run.
+TEST(Progress, NotDrawnWhileTheHistoryGoesToStandardError) {
+  Terminal terminal = openRawTerminal(80);
+  ASSERT_GE(terminal.master, 0);
+  std::string command = ITERSOLVE_BINARY;  // in steps: GCC 12 warns, wrongly, of one expression
+  command += " -t -";
+  Child child(spawnOnTerminal(command, kSettings, terminal.name));
+  close(terminal.slave);
+  ASSERT_EQ(write(terminal.master, kEndlessRun.data(), kEndlessRun.size()),
+            static_cast<ssize_t>(kEndlessRun.size()));
+  // The rows flow while the passes run: read them all the while, until the
+  // program closes the terminal (killed first on a failure's way out).
+  std::string screen;
+  std::thread reader([&] { readToTheEnd(terminal.master, &screen); });
+  struct Join {
+    std::thread& thread;
+    Child& child;
+    void now() {
+      if (!thread.joinable()) return;
+      if (child.pid() > 0) kill(child.pid(), SIGKILL);
+      thread.join();
+    }
+    ~Join() { now(); }
+  } join{reader, child};
+  // Well past the quiet first second of the passes, on the program's own clock.
+  EXPECT_TRUE(waitUntilCatching(child.pid(), SIGINT));
+  EXPECT_TRUE(waitUntilRunFor(child.pid(), 1.5));
+  EXPECT_EQ(write(terminal.master, "\x03", 1), 1);
+  int signal = 0;
+  child.wait(&signal);
+  join.now();
+  close(terminal.master);
+  EXPECT_EQ(signal, SIGINT);
+  EXPECT_NE(screen.find("k,x1,d,bound\n1,"), std::string::npos) << "no history on the terminal";
+  EXPECT_EQ(screen.find(kProgress), std::string::npos) << "a progress line among the rows";
+  EXPECT_EQ(screen.find(kErase), std::string::npos) << "a progress line erased among the rows";
 }
 
 // ---- The window made narrower under the line -------------------------------
@@ -260,11 +385,8 @@ TEST(Progress, NotDrawnByAJobInTheBackground) {
   close(terminal.slave);
   close(in);
   std::string screen;
-  ASSERT_TRUE(readScreenUntil(terminal.master, &screen, [](const std::string& shown) {
-    const size_t job = shown.find("job ");
-    return job != std::string::npos && shown.find('\n', job) != std::string::npos;
-  })) << screen;
-  const int job = std::stoi(screen.substr(screen.find("job ") + 4));
+  const int job = jobOn(terminal.master, &screen);
+  ASSERT_GT(job, 0) << screen;
   // The job is the shell's child, which the shell collects; still, it must
   // not outlive a failed check.
   struct KillJob {
