@@ -1,6 +1,7 @@
-// dialogue.cpp: the input dialogue in its fixed order, with the echo of the matrix.
+// dialogue.cpp: the input dialogue in its fixed order, with the echo of the matrix; and its A·x = b form.
 #include "dialogue.h"
 
+#include "equations.h"
 #include "input.h"
 #include "output.h"
 #include "solver.h"
@@ -14,20 +15,137 @@ void promptSize(int, int) { writeText(kTextAskSize); }
 
 void promptPrecision(int, int) { writeText(kTextAskPrecision); }
 
-// "A[i][j] = ", indices from 0.
-void promptElement(int i, int j) {
-  writeText(kTextElementOpen);
+// "<open>i][j] = ", indices from 0.
+void writeIndexPair(const char* open, int i, int j) {
+  writeText(open);
   writeInteger(i);
   writeText(kTextIndexJoin);
   writeInteger(j);
   writeText(kTextItemClose);
 }
 
-// "В[i] = ", numbered from 1.
-void promptFreeTerm(int i, int) {
-  writeText(kTextFreeTermOpen);
+// "<open>i] = ", numbered from 1.
+void writeNumbered(const char* open, int i) {
+  writeText(open);
   writeInteger(i + 1);
   writeText(kTextItemClose);
+}
+
+void promptElement(int i, int j) { writeIndexPair(kTextElementOpen, i, j); }
+
+void promptFreeTerm(int i, int) { writeNumbered(kTextFreeTermOpen, i); }
+
+// A·x = b: "a[i][j] = " from 0 and "b[i] = " from 1, as A and B are asked for.
+void promptCoefficient(int i, int j) { writeIndexPair(kTextCoefficientOpen, i, j); }
+
+void promptRightSide(int i, int) { writeNumbered(kTextRightSideOpen, i); }
+
+// ---- Items -----------------------------------------------------------------
+// Each false at end of input or once output has failed.
+
+bool readSizeAndPrecision(int* N, double* eps) {
+  return readItem(promptSize, 0, 0, acceptSize, N, true) &&
+         readItem(promptPrecision, 0, 0, acceptPrecision, eps);
+}
+
+// The heading, the N x N elements row by row, and two line ends.
+bool readMatrix(const char* heading, void (*prompt)(int, int), int N, Matrix A) {
+  writeHeading(heading);
+  for (int i = 0; i < N; i++)
+    for (int j = 0; j < N; j++)
+      if (!readItem(prompt, i, j, acceptReal, &A[i][j])) return false;
+  newline();
+  newline();
+  return true;
+}
+
+// The heading, the N terms, and two line ends.
+bool readColumn(const char* heading, void (*prompt)(int, int), int N, Vector B) {
+  writeHeading(heading);
+  for (int i = 0; i < N; i++)
+    if (!readItem(prompt, i, 0, acceptReal, &B[i])) return false;
+  newline();
+  newline();
+  return true;
+}
+
+// ---- Echo ------------------------------------------------------------------
+// Each value followed by a space, also the last of a row; a line end after
+// each row and one more after them all, also when there are none.
+
+void echoValue(double value) {
+  writeReal(value);
+  writeText(kTextEchoGap);
+}
+
+void echoMatrix(const char* heading, const Matrix A, int N) {
+  writeHeading(heading);
+  for (int i = 0; i < N; i++) {
+    for (int j = 0; j < N; j++) echoValue(A[i][j]);
+    newline();
+  }
+  newline();
+}
+
+// The iteration form of A·x = b, B as a column. + 0.0 shows a -0 (a zero
+// a_ij or b_i over a positive a_ii) as 0, as a textbook writes it; the -0
+// itself is kept for the passes, where a typed "-0" would be -0 too.
+void echoIterationForm(const Matrix A, const Vector B, int N) {
+  writeHeading(kTextIterationForm);
+  writeHeading(kTextFormMatrix);
+  for (int i = 0; i < N; i++) {
+    for (int j = 0; j < N; j++) echoValue(A[i][j] + 0.0);
+    newline();
+  }
+  newline();
+  writeHeading(kTextFormFreeTerms);
+  for (int i = 0; i < N; i++) {
+    echoValue(B[i] + 0.0);
+    newline();
+  }
+  newline();
+}
+
+// ---- Refusals of A·x = b ---------------------------------------------------
+// Row i is named as the prompts number it, and by its element a[i][i].
+
+void writeDiagonalElement(int i) {
+  writeText(kTextCoefficientOpen);
+  writeInteger(i);
+  writeText(kTextIndexJoin);
+  writeInteger(i);
+  writeText(kTextIndexClose);
+}
+
+// "Нуль на диагонали в строке i: a[i][i] = 0.", and that the equations must
+// be put in another order.
+void refuseZeroDiagonal(int i) {
+  writeText(kTextZeroDiagonal);
+  writeInteger(i);
+  writeText(kTextZeroDiagonalAt);
+  writeDiagonalElement(i);
+  writeText(kTextZeroDiagonalValue);
+  newline();
+  writeHeading(kTextReorderEquations);
+}
+
+// "Переполнение при делении строки i на диагональный элемент a[i][i]."
+void refuseOverflow(int i) {
+  writeText(kTextOverflowedRow);
+  writeInteger(i);
+  writeText(kTextOverflowedBy);
+  writeDiagonalElement(i);
+  writeHeading(kTextOverflowedEnd);
+}
+
+// ---- Method ----------------------------------------------------------------
+
+// The method, then the solver on A and B.
+int methodThenSolve(const Matrix A, const Vector B, int N, double eps, Trace* trace) {
+  int method;
+  if (!readMethod(&method)) return reportInputEnded();
+  const int status = solveSystem(A, B, N, eps, method, trace);
+  return outputFailed() ? 1 : status;  // the failure itself was reported when it happened
 }
 
 }  // namespace
@@ -39,35 +157,39 @@ int runDialogue(Trace* trace) {
   double eps;
   Matrix A;
   Vector B;
-  int method;
+  if (!readSizeAndPrecision(&N, &eps)) return reportInputEnded();
+  if (!readMatrix(kTextFillMatrix, promptElement, N, A)) return reportInputEnded();
+  echoMatrix(kTextYourMatrix, A, N);
+  if (!readColumn(kTextFillFreeTerms, promptFreeTerm, N, B)) return reportInputEnded();
+  return methodThenSolve(A, B, N, eps, trace);
+}
 
-  if (!readItem(promptSize, 0, 0, acceptSize, &N, true)) return reportInputEnded();
-  if (!readItem(promptPrecision, 0, 0, acceptPrecision, &eps)) return reportInputEnded();
-
-  writeHeading(kTextFillMatrix);
-  for (int i = 0; i < N; i++)
-    for (int j = 0; j < N; j++)
-      if (!readItem(promptElement, i, j, acceptReal, &A[i][j])) return reportInputEnded();
-  newline();
-  newline();
-
-  writeHeading(kTextYourMatrix);
-  for (int i = 0; i < N; i++) {
-    for (int j = 0; j < N; j++) {
-      writeReal(A[i][j]);
-      writeText(kTextEchoGap);
-    }
-    newline();
+// The zero is refused once the coefficients are echoed, before the user types
+// the right-hand sides of a system that cannot be solved in this order.
+int runEquationsDialogue(Trace* trace) {
+  int N;
+  double eps;
+  Matrix a;
+  Vector b;
+  if (!readSizeAndPrecision(&N, &eps)) return reportInputEnded();
+  if (!readMatrix(kTextFillSystem, promptCoefficient, N, a)) return reportInputEnded();
+  echoMatrix(kTextYourSystem, a, N);
+  const int zero = zeroDiagonalRow(a, N);
+  if (zero >= 0) {
+    refuseZeroDiagonal(zero);
+    return outputFailed() ? 1 : 0;
   }
-  newline();
-
-  writeHeading(kTextFillFreeTerms);
-  for (int i = 0; i < N; i++)
-    if (!readItem(promptFreeTerm, i, 0, acceptReal, &B[i])) return reportInputEnded();
-  newline();
-  newline();
-
-  if (!readMethod(&method)) return reportInputEnded();
-  const int status = solveSystem(A, B, N, eps, method, trace);
-  return outputFailed() ? 1 : status;  // the failure itself was reported when it happened
+  if (!readColumn(kTextFillRightSides, promptRightSide, N, b)) return reportInputEnded();
+  Matrix A;
+  Vector B;
+  toIterationForm(a, b, N, A, B);
+  // An infinity could not have been typed, and meets the passes as NaN in
+  // its row (0 * inf at A[i][i]), whose sign differs among CPUs.
+  const int overflowed = overflowedRow(A, B, N);
+  if (overflowed >= 0) {
+    refuseOverflow(overflowed);
+    return outputFailed() ? 1 : 0;
+  }
+  echoIterationForm(A, B, N);
+  return methodThenSolve(A, B, N, eps, trace);
 }

@@ -8,3 +8,11 @@
 // may be off). Returns the program's exit status: that of solveSystem, or 1
 // when input ended early or output could not be written.
 int runDialogue(Trace* trace);
+
+// The same run for a system typed as A·x = b (--ax-b): asks for N, eps, the
+// coefficients a_ij, the right-hand sides b_i and the method; echoes the
+// coefficients, refuses a zero on the diagonal and, once b is read, a
+// quotient past the range of doubles (status 0, no report: answers, as the
+// convergence-failure text is), shows the iteration form that dividing each
+// row by a_ii gives, and goes on with that form as if it had been typed.
+int runEquationsDialogue(Trace* trace);

@@ -45,6 +45,32 @@ inline constexpr const char* kTextEchoGap = " ";
 inline constexpr const char* kTextFillFreeTerms = "Заполните столбец свободных членов: ";
 inline constexpr const char* kTextFreeTermOpen = "\u0412[";
 
+// The dialogue of a system typed as Ax = b (--ax-b). Its formulas are in
+// Latin letters, like the report's norms: the A, x and b of kTextFillSystem,
+// kTextYourSystem and kTextFillRightSides, the a of kTextCoefficientOpen and
+// the b of kTextRightSideOpen (a_ij and b_i, lower case), and the X, A and B
+// of kTextIterationForm, kTextFormMatrix and kTextFormFreeTerms, whose A is
+// the matrix the report's norms are of. Only Cyrillic and ASCII: no middle
+// dot, which ISO-8859-5 lacks.
+inline constexpr const char* kTextFillSystem = "Заполните матрицу системы Ax = b: ";
+inline constexpr const char* kTextCoefficientOpen = "a[";
+inline constexpr const char* kTextYourSystem = "Ваша матрица системы Ax = b: ";
+inline constexpr const char* kTextIndexClose = "]";  // of a[i][i] named in a message
+inline constexpr const char* kTextZeroDiagonal = "Нуль на диагонали в строке ";  // then i
+inline constexpr const char* kTextZeroDiagonalAt = ": ";  // then a[i][i]
+inline constexpr const char* kTextZeroDiagonalValue = " = 0.";
+inline constexpr const char* kTextReorderEquations =
+    "Переставьте уравнения так, чтобы диагональ не содержала нулей.";
+inline constexpr const char* kTextOverflowedRow = "Переполнение при делении строки ";  // then i
+inline constexpr const char* kTextOverflowedBy = " на диагональный элемент ";  // then a[i][i]
+inline constexpr const char* kTextOverflowedEnd = ".";
+inline constexpr const char* kTextFillRightSides = "Заполните столбец свободных членов b: ";
+inline constexpr const char* kTextRightSideOpen = "b[";
+inline constexpr const char* kTextIterationForm =
+    "Система приведена к виду X = AX + B делением на диагональные элементы.";
+inline constexpr const char* kTextFormMatrix = "Матрица A: ";
+inline constexpr const char* kTextFormFreeTerms = "Столбец свободных членов B: ";
+
 // Method menu: shown by the dialogue and again by the solver's re-prompt.
 inline constexpr const char* kTextChooseMethod = "Выберите метод решения системы:";
 inline constexpr const char* kTextMethodMenu = "1. Метод Гаусса\n2. Метод Зейделя";
@@ -95,13 +121,17 @@ inline constexpr const char* kTextUsage =
     "элементы A, свободные члены, номер метода) читаются из ФАЙЛА, а без него\n"
     "или при ФАЙЛЕ \"-\" - со стандартного ввода.\n"
     "\n"
+    "      --ax-b        вводить систему в виде Ax = b (коэффициенты a, правые\n"
+    "                    части b); она делится на диагональные элементы\n"
+    "                    и решается в виде X = AX + B\n"
     "  -t, --trace=ФАЙЛ  записать историю итераций в ФАЙЛ, в формате CSV:\n"
     "                    k,x1,...,xN,d,bound (\"-\" - в стандартный поток ошибок)\n"
     "  -h, --help        показать эту справку и выйти\n"
     "      --version     показать версию и выйти\n"
     "\n"
-    "Код завершения: 0 - точность достигнута или условие сходимости\n"
-    "не выполняется; 1 - отчёта нет (ввод прерван, ошибка вывода) или не\n"
+    "Код завершения: 0 - точность достигнута, условие сходимости не выполняется\n"
+    "или система Ax = b не приводится к виду X = AX + B (нуль на диагонали,\n"
+    "переполнение); 1 - отчёта нет (ввод прерван, ошибка вывода) или не\n"
     "записана история; 2 - точность не достигнута (итерации зациклились или\n"
     "переполнились); 64 - неверные параметры; 66 - ФАЙЛ не открывается;\n"
     "73 - файл истории не создаётся.";

@@ -26,7 +26,7 @@ int run(int argc, char** argv) {
     return fileError(kTextCannotOpen, options.input, kStatusNoInput);
   Trace trace;
   if (!traceOpen(&trace, options.trace)) return fileError(kTextCannotCreate, options.trace, kStatusCannotCreate);
-  const int ended = runDialogue(&trace);
+  const int ended = options.equations ? runEquationsDialogue(&trace) : runDialogue(&trace);
   holdOwnWindow();
   return ended;
 }

@@ -11,6 +11,7 @@ namespace {
 
 const option kLongOptions[] = {
     {"trace", required_argument, nullptr, 't'},
+    {"ax-b", no_argument, nullptr, 'a'},  // long only: 'a' is not in the short letters
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -46,6 +47,7 @@ int readOptions(int argc, char** argv, Options* options) {
     const char* given = argv[optind - 1];
     switch (c) {
       case 't': options->trace = optarg; break;
+      case 'a': options->equations = true; break;
       case 'h': return showText(kTextUsage, nullptr);
       case 'V': return showText("itersolve " ITERSOLVE_VERSION, kTextLicence);
       case ':':

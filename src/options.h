@@ -1,4 +1,4 @@
-// options.h: the command line: an answers file, the history's file, --help and --version.
+// options.h: the command line: an answers file, the history's file, --ax-b, --help and --version.
 #pragma once
 
 // Exit statuses of their own, as BSD's sysexits.h numbers them: none is one a
@@ -13,6 +13,7 @@ inline constexpr int kRunGoesOn = -1;
 struct Options {
   const char* input;  // the answers file; null or "-" for standard input
   const char* trace;  // --trace's file, "-" for standard error; null for none
+  bool equations;     // --ax-b: the system is typed as A·x = b
 };
 
 // Reads the command line into options. Writes --help's or --version's text,

@@ -31,4 +31,30 @@ TEST(Texts, LookAlikeLettersAreTheIntendedOnes) {
   EXPECT_EQ(std::string(kTextFirstNorm).substr(std::string(kTextFirstNorm).size() - 3), "A: ");
 }
 
+// The formulas of the A·x = b dialogue are Latin throughout, as the report's
+// norms are: each part below is found in its text, and is plain ASCII.
+struct LatinCase {
+  const char* text;
+  const char* part;
+};
+
+const LatinCase kLatinCases[] = {
+    {kTextFillSystem, " Ax = b: "},
+    {kTextYourSystem, " Ax = b: "},
+    {kTextCoefficientOpen, "a["},
+    {kTextFillRightSides, " b: "},
+    {kTextRightSideOpen, "b["},
+    {kTextIterationForm, " X = AX + B "},
+    {kTextFormMatrix, " A: "},
+    {kTextFormFreeTerms, " B: "},
+};
+
+TEST(Texts, FormulasOfTheEquationsDialogueAreLatin) {
+  for (const LatinCase& c : kLatinCases) {
+    SCOPED_TRACE(c.text);
+    for (const char* p = c.part; *p; p++) EXPECT_LT(static_cast<unsigned char>(*p), 0x80);
+    EXPECT_NE(std::string(c.text).find(c.part), std::string::npos);
+  }
+}
+
 }  // namespace
