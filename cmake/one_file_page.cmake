@@ -1,23 +1,35 @@
-# one_file_page.cmake: cmake -DPAGE=index.html -DSTYLE=page.css -DSCRIPT=page.js
-# -DPROGRAM=itersolve.js -DOUTPUT=itersolve.html -P one_file_page.cmake.
+# one_file_page.cmake: cmake -DPAGE=index.html -DSTYLE=page.css -DPROGRAM=itersolve.js
+# -DOUTPUT=itersolve.html -P one_file_page.cmake.
 # Writes the page with its style sheet, the program (its WebAssembly already
-# inside, SINGLE_FILE) and its script inlined, so that nothing is loaded.
+# inside, SINGLE_FILE) and its other scripts, which lie beside PAGE, inlined,
+# so that nothing is loaded.
 file(READ "${PAGE}" page)
 file(READ "${STYLE}" style)
-file(READ "${SCRIPT}" script)
-file(READ "${PROGRAM}" program)
-# A script's text must not close its element early.
-foreach(part script program)
-  string(REPLACE "</script" "<\\/script" ${part} "${${part}}")
-endforeach()
-foreach(tag "<link rel=\"stylesheet\" href=\"page.css\">" "<script src=\"itersolve.js\"></script>"
-            "<script src=\"page.js\"></script>")
+
+# Puts text where the page has tag, which it must have.
+function(inline tag text)
   string(FIND "${page}" "${tag}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "${PAGE} has no ${tag} to inline")
   endif()
+  string(REPLACE "${tag}" "${text}" page "${page}")
+  set(page "${page}" PARENT_SCOPE)
+endfunction()
+
+# A script's text must not close its element early.
+function(inline_script tag file)
+  file(READ "${file}" script)
+  string(REPLACE "</script" "<\\/script" script "${script}")
+  inline("${tag}" "<script>\n${script}</script>")
+  set(page "${page}" PARENT_SCOPE)
+endfunction()
+
+inline("<link rel=\"stylesheet\" href=\"page.css\">" "<style>\n${style}</style>")
+inline_script("<script src=\"itersolve.js\"></script>" "${PROGRAM}")
+get_filename_component(folder "${PAGE}" DIRECTORY)
+string(REGEX MATCHALL "<script src=\"[a-z_]+\\.js\"></script>" tags "${page}")
+foreach(tag IN LISTS tags)
+  string(REGEX REPLACE "<script src=\"([a-z_]+\\.js)\"></script>" "\\1" name "${tag}")
+  inline_script("${tag}" "${folder}/${name}")
 endforeach()
-string(REPLACE "<link rel=\"stylesheet\" href=\"page.css\">" "<style>\n${style}</style>" page "${page}")
-string(REPLACE "<script src=\"itersolve.js\"></script>" "<script>\n${program}</script>" page "${page}")
-string(REPLACE "<script src=\"page.js\"></script>" "<script>\n${script}</script>" page "${page}")
 file(WRITE "${OUTPUT}" "${page}")

@@ -41,7 +41,7 @@ itersolve_page(itersolve_page_single page-single -sSINGLE_FILE=1)
 # static web server.
 set(ITERSOLVE_SITE ${PROJECT_BINARY_DIR}/site)
 set(page_files ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/page.js
-    ${PROJECT_SOURCE_DIR}/web/page.css)
+    ${PROJECT_SOURCE_DIR}/web/chart.js ${PROJECT_SOURCE_DIR}/web/page.css)
 add_custom_target(site ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${ITERSOLVE_SITE}
   COMMAND ${CMAKE_COMMAND} -E copy ${page_files} ${ITERSOLVE_SITE}
@@ -55,8 +55,10 @@ add_custom_target(site ALL
 set(ITERSOLVE_ONE_FILE ${PROJECT_BINARY_DIR}/itersolve.html)
 add_custom_command(OUTPUT ${ITERSOLVE_ONE_FILE}
   COMMAND ${CMAKE_COMMAND} -DPAGE=${PROJECT_SOURCE_DIR}/web/index.html -DSTYLE=${PROJECT_SOURCE_DIR}/web/page.css
-          -DSCRIPT=${PROJECT_SOURCE_DIR}/web/page.js -DPROGRAM=${PROJECT_BINARY_DIR}/page-single/itersolve.js
+          -DPROGRAM=${PROJECT_BINARY_DIR}/page-single/itersolve.js
           -DOUTPUT=${ITERSOLVE_ONE_FILE} -P ${PROJECT_SOURCE_DIR}/cmake/one_file_page.cmake
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ITERSOLVE_SITE}
+  COMMAND ${CMAKE_COMMAND} -E copy ${ITERSOLVE_ONE_FILE} ${ITERSOLVE_SITE}
   DEPENDS itersolve_page_single ${page_files} ${PROJECT_SOURCE_DIR}/cmake/one_file_page.cmake
   COMMENT "The one-file page ${ITERSOLVE_ONE_FILE}")
 add_custom_target(one_file_page ALL DEPENDS ${ITERSOLVE_ONE_FILE})
@@ -67,6 +69,7 @@ find_program(CHROMIUM NAMES chromium chromium-browser)
 find_program(NODE_JS node)
 if(ITERSOLVE_TESTS AND CHROMIUM AND NODE_JS AND EXISTS ${PROJECT_SOURCE_DIR}/web/node_modules/playwright-core)
   add_test(NAME page_in_chromium
-    COMMAND ${NODE_JS} ${PROJECT_SOURCE_DIR}/web/page_test.mjs ${ITERSOLVE_SITE} ${ITERSOLVE_ONE_FILE})
+    COMMAND ${NODE_JS} ${PROJECT_SOURCE_DIR}/web/page_test.mjs ${ITERSOLVE_SITE} ${ITERSOLVE_ONE_FILE}
+            $<TARGET_FILE:itersolve> ${PROJECT_BINARY_DIR}/screenshots)
   set_tests_properties(page_in_chromium PROPERTIES ENVIRONMENT "CHROMIUM=${CHROMIUM}" TIMEOUT 600)
 endif()
