@@ -345,13 +345,30 @@ const kCases = [
   }],
 
   ['a selection inside the field and Ctrl+C copies it, and the dialogue goes on', async (p) => {
-    await p.page.locator('#line').fill('0.125');
-    await p.page.evaluate(() => document.getElementById('line').setSelectionRange(2, 5));
-    await p.page.keyboard.press('Control+C');
-    check(await p.clipboard() === '125', 'the selected part is copied', await p.clipboard());
-    await p.page.locator('#line').press('Enter');
-    await p.waitFor('Введите размер квадратной матрицы: 0.125\nНеверное значение!', 'the line sent afterwards');
-    check(!(await p.text()).includes('^C'), 'the run was not ended', await p.text());
+    // Chromium's document selection holds the field's; Firefox's does not,
+    // and the second time round the page meets one like it.
+    for (const [n, documentSees] of [[1, true], [2, false]]) {
+      if (!documentSees) {
+        await p.page.evaluate(() => {
+          const own = Document.prototype.getSelection;
+          document.getSelection = function () {
+            const selection = own.call(this);
+            return document.activeElement.tagName === 'INPUT' ? { toString: () => '' } : selection;
+          };
+        });
+      }
+      await p.page.locator('#line').fill('0.125');
+      const [from, to] = documentSees ? [2, 5] : [0, 3];
+      await p.page.evaluate(([f, t]) => document.getElementById('line').setSelectionRange(f, t), [from, to]);
+      await p.page.keyboard.press('Control+C');
+      check(await p.clipboard() === '0.125'.slice(from, to), 'the selected part is copied', await p.clipboard());
+      await p.page.locator('#line').press('Enter');
+      await p.until(([n]) => (document.getElementById('transcript').textContent.match(/Неверное значение!/g) || []).length === n,
+                    [n], 'the line sent afterwards');
+      const text = await p.text();
+      check(!text.includes('^C') && text.includes('Введите размер квадратной матрицы: 0.125\nНеверное значение!'),
+            documentSees ? 'the run was not ended' : 'nor where the document\'s selection leaves out the field\'s', text);
+    }
   }],
 
   ['Ctrl+Shift+C is the browser\'s: it never stops the passes', async (p) => {
