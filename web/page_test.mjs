@@ -929,6 +929,7 @@ async function contextFor(browser, kind, url) {
   const [device, scheme] = kind.split('-');
   const context = await browser.newContext({ ...kDevices[device], colorScheme: scheme === 'dark' ? 'dark' : 'light',
                                              acceptDownloads: true });
+  context.setDefaultTimeout(kWait);
   await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: url });
   contexts[kind] = context;
   return context;
@@ -960,6 +961,7 @@ async function runCases(browser, url) {
 async function whileLoading(browser, url) {
   console.log('---- while the program loads');
   const context = await browser.newContext();
+  context.setDefaultTimeout(kWait);
   const page = new Page(await context.newPage(), 'laptop');
   let release;
   const loaded = new Promise((resolve) => { release = resolve; });
@@ -996,6 +998,7 @@ async function withoutItsWasm(browser) {
   console.log('---- the site without its .wasm');
   const server = await serve(new Set(['itersolve.wasm']));
   const context = await browser.newContext();
+  context.setDefaultTimeout(kWait);
   const page = await context.newPage();
   try {
     await page.goto(`http://127.0.0.1:${server.address().port}/`);
@@ -1017,6 +1020,7 @@ async function withoutItsWasm(browser) {
 async function fromAFile(browser) {
   console.log('---- the one-file page from file://');
   const context = await browser.newContext();
+  context.setDefaultTimeout(kWait);
   const page = new Page(await context.newPage(), 'laptop');
   const fetched = [];
   page.page.on('request', (request) => fetched.push(request.url()));
@@ -1039,6 +1043,7 @@ async function fromAFile(browser) {
 async function theSiteFromAFile(browser) {
   console.log('---- the site\'s index.html from file://');
   const context = await browser.newContext();
+  context.setDefaultTimeout(kWait);
   const page = new Page(await context.newPage(), 'laptop');
   try {
     await page.page.goto(pathToFileURL(path.join(site, 'index.html')).href);
