@@ -397,13 +397,9 @@
   // A line typed and Enter. After a report it starts the next run with it.
   function sendLine(text) {
     const r = run;
-    field.value = '';
-    if (r.over) {
-      startRun({ typing: text === '' ? [] : [text + '\n'] });
-    } else {
-      field.value = text;
-      sendField(r, '\n');
-    }
+    field.value = r.over ? '' : text;
+    if (r.over) startRun({ typing: text === '' ? [] : [text + '\n'] });
+    else sendField(r, '\n');
   }
 
   // Pasted whole lines; rest stays in the field. After a report they start
