@@ -53,7 +53,7 @@ add_custom_command(OUTPUT ${ITERSOLVE_GUIDE} ${ITERSOLVE_GUIDE_SECTION}
 # copy to any static web server.
 set(ITERSOLVE_SITE ${PROJECT_BINARY_DIR}/site)
 set(page_files ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/page.js
-    ${PROJECT_SOURCE_DIR}/web/page.css)
+    ${PROJECT_SOURCE_DIR}/web/chart.js ${PROJECT_SOURCE_DIR}/web/page.css)
 add_custom_target(site ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${ITERSOLVE_SITE}
   COMMAND ${CMAKE_COMMAND} -E copy ${page_files} ${ITERSOLVE_GUIDE} ${ITERSOLVE_SITE}
@@ -67,9 +67,10 @@ add_custom_target(site ALL
 set(ITERSOLVE_ONE_FILE ${PROJECT_BINARY_DIR}/itersolve.html)
 add_custom_command(OUTPUT ${ITERSOLVE_ONE_FILE}
   COMMAND ${CMAKE_COMMAND} -DPAGE=${PROJECT_SOURCE_DIR}/web/index.html -DSTYLE=${PROJECT_SOURCE_DIR}/web/page.css
-          -DSCRIPT=${PROJECT_SOURCE_DIR}/web/page.js -DPROGRAM=${PROJECT_BINARY_DIR}/page-single/itersolve.js
-          -DGUIDE=${ITERSOLVE_GUIDE_SECTION}
+          -DPROGRAM=${PROJECT_BINARY_DIR}/page-single/itersolve.js -DGUIDE=${ITERSOLVE_GUIDE_SECTION}
           -DOUTPUT=${ITERSOLVE_ONE_FILE} -P ${PROJECT_SOURCE_DIR}/cmake/one_file_page.cmake
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${ITERSOLVE_SITE}
+  COMMAND ${CMAKE_COMMAND} -E copy ${ITERSOLVE_ONE_FILE} ${ITERSOLVE_SITE}
   DEPENDS itersolve_page_single ${page_files} ${ITERSOLVE_GUIDE_SECTION}
           ${PROJECT_SOURCE_DIR}/cmake/one_file_page.cmake
   COMMENT "The one-file page ${ITERSOLVE_ONE_FILE}")
@@ -89,7 +90,8 @@ if(ITERSOLVE_TESTS)
       done
       [ -d "$3/node_modules/playwright-core" ] ||
         { echo "the page's test needs its npm packages: tools/install-deps web, or npm ci in $3" >&2; exit 1; }
-      CHROMIUM=$1 exec "$2" "$3/page_test.mjs" "$4" "$5"]=] sh
-      "${CHROMIUM}" "${NODE_JS}" ${PROJECT_SOURCE_DIR}/web ${ITERSOLVE_SITE} ${ITERSOLVE_ONE_FILE})
+      CHROMIUM=$1 exec "$2" "$3/page_test.mjs" "$4" "$5" "$6" "$7"]=] sh
+      "${CHROMIUM}" "${NODE_JS}" ${PROJECT_SOURCE_DIR}/web ${ITERSOLVE_SITE} ${ITERSOLVE_ONE_FILE}
+      $<TARGET_FILE:itersolve> ${PROJECT_BINARY_DIR}/screenshots)
   set_tests_properties(page_in_chromium PROPERTIES TIMEOUT 600)
 endif()

@@ -46,17 +46,42 @@ inline char* toCharsGeneral(char* first, char* last, double value, int significa
 #endif
 }
 
+#if defined(__EMSCRIPTEN__)
+// The JavaScript engine's shortest digits of a finite value, as
+// Number.prototype.toExponential() with no argument writes them ("-1.5e-7"),
+// into out, which has room for 40; returns their length (format.cpp).
+extern "C" int engineShortestExponential(double value, char* out);
+#endif
+
 // value in the fewest digits that read back as the same double, into
 // [first, last), which has room for 32 characters; returns the end.
 inline char* toCharsShortest(char* first, char* last, double value) {
 #if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 14000
   // As to_chars chooses: the fewest significant digits that read back to
-  // value, in fixed or scientific notation, whichever is shorter (fixed on a
-  // tie).
+  // value, the closest of them to it (ties to even), in fixed or scientific
+  // notation, whichever is shorter (fixed on a tie).
   if (!std::isfinite(value)) return toCharsGeneral(first, last, value, 1);
+  char scientific[40];  // as %e writes it: [-]d[.ddd]e(+|-)xx
+#if defined(__EMSCRIPTEN__)
+  // The engine's digits are those, and take a twentieth of the search below
+  // (a page's history formats every number of its first 10 000 passes). Its
+  // exponent has no leading zero and a zero no sign, which %e's have.
+  char engine[40];
+  engineShortestExponential(value, engine);
+  const char* mark = std::strchr(engine, 'e');
+  int mantissa = 0;
+  if (value == 0 && std::signbit(value)) scientific[mantissa++] = '-';
+  for (const char* p = engine; p < mark; p++) scientific[mantissa++] = *p;
+  const int power = std::atoi(mark + 1), size = power < 0 ? -power : power;
+  scientific[mantissa++] = 'e';
+  scientific[mantissa++] = power < 0 ? '-' : '+';
+  if (size >= 100) scientific[mantissa++] = static_cast<char>('0' + size / 100);
+  scientific[mantissa++] = static_cast<char>('0' + size / 10 % 10);
+  scientific[mantissa++] = static_cast<char>('0' + size % 10);
+  scientific[mantissa] = '\0';
+#else
   // More digits never stop reading back, so the fewest are found by halving
   // the range from 1 to 17, where 17 always reads back.
-  char scientific[40];
   int low = 1, high = 17;
   while (low < high) {
     const int middle = (low + high) / 2;
@@ -66,6 +91,7 @@ inline char* toCharsShortest(char* first, char* last, double value) {
   }
   const int significant = low;
   std::snprintf(scientific, sizeof scientific, "%.*e", significant - 1, value);
+#endif
   // scientific is [-]d[.ddd]e(+|-)xx: its digits and exponent make the fixed form.
   const char* p = scientific;
   char fixed[400];

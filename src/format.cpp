@@ -7,6 +7,19 @@
 
 #include "compat.h"
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+
+// With no argument, toExponential writes the fewest digits that read back to
+// the value, and of those the closest, ties to even, as every engine does.
+EM_JS(int, engineShortestExponential, (double value, char* out), {
+  var text = value.toExponential();
+  for (var i = 0; i < text.length; i++) HEAPU8[out + i] = text.charCodeAt(i);
+  HEAPU8[out + text.length] = 0;
+  return text.length;
+});
+#endif
+
 namespace {
 
 int terminate(char* end, NumberText& text) {

@@ -84,6 +84,7 @@ int passesThenReport(const Matrix A, const Vector B, int N, double eps, double q
 int solveSystem(const Matrix A, const Vector B, int N, double eps, int method, Trace* trace) {
   const double q = euclideanNorm(A, N, N);
   if (!(q < 1)) {  // a NaN norm fails too
+    traceRefusal(trace, rowSumNorm(A, N, N), columnSumNorm(A, N, N), q);
     writeHeading(kTextNotConvergent);
     return 0;
   }

@@ -1,6 +1,7 @@
 // terminal_web.cpp: the page as the terminal the program runs on; its status line is a line of the page's own.
 #include <emscripten.h>
 
+#include "progress.h"
 #include "terminal.h"
 
 namespace {
@@ -8,7 +9,6 @@ namespace {
 // The page shows the status line apart from the transcript, so nothing of it
 // is ever left in what the student copies or saves.
 EM_JS(void, pageShowStatus, (const char* text), { Module['terminal'].status(UTF8ToString(text)); });
-EM_JS(int, pageColumns, (), { return Module['terminal'].columns(); });
 
 }  // namespace
 
@@ -16,7 +16,9 @@ EM_JS(int, pageColumns, (), { return Module['terminal'].columns(); });
 bool standardErrorIsTerminal() { return true; }
 bool standardErrorIsForeground() { return true; }
 
-int standardErrorColumns() { return pageColumns(); }
+// The page lays the status line out itself, wrapping it between its fields
+// on a narrow screen, so every field is wanted: none is cut for the width.
+int standardErrorColumns() { return kProgressLineCapacity; }
 
 void drawStatusLine(const char* text, int) { pageShowStatus(text); }
 

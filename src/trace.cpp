@@ -40,6 +40,11 @@ void traceSystem(Trace* trace, const Matrix A, const Vector B, int N, double eps
   sinkSystem(trace, N, eps, values, count);
 }
 
+void traceRefusal(Trace* trace, double rowSum, double columnSum, double euclidean) {
+  if (trace == nullptr || !trace->on) return;
+  sinkRefusal(trace, rowSum, columnSum, euclidean);
+}
+
 bool traceBegin(Trace* trace, int N, int method, double bound) {
   if (trace == nullptr || !trace->on) return false;
   trace->N = N < 0 ? 0 : N;

@@ -54,6 +54,10 @@ bool traceToError(const Trace* trace);
 // the other method (the page); nowhere else.
 void traceSystem(Trace* trace, const Matrix A, const Vector B, int N, double eps);
 
+// The norms of a system the convergence test refused, where the platform
+// explains a refusal (the page); nowhere else.
+void traceRefusal(Trace* trace, double rowSum, double columnSum, double euclidean);
+
 // Writes the header for a run of N unknowns by method. True when rows are
 // wanted; trace may be null, which wants none.
 bool traceBegin(Trace* trace, int N, int method, double bound);

@@ -37,6 +37,7 @@ TraceOpening sinkOpen(Trace* trace, const char* path) {
 
 // A file holds the passes alone.
 void sinkSystem(Trace*, int, double, const double*, int) {}
+void sinkRefusal(Trace*, double, double, double) {}
 
 // The file's old bytes go only now, when there is a history to replace them.
 bool sinkBegin(Trace* trace, int N, int) {

@@ -8,6 +8,8 @@
 TraceOpening sinkOpen(Trace* trace, const char* path);
 // The system: N, eps, then A row by row and B, in values.
 void sinkSystem(Trace* trace, int N, double eps, const double* values, int count);
+// The norms of a refused system: row-sum, column-sum, Euclidean.
+void sinkRefusal(Trace* trace, double rowSum, double columnSum, double euclidean);
 // Starts a run's history of N unknowns by method: the first pass is made.
 bool sinkBegin(Trace* trace, int N, int method);
 // One pass's row: its X, its d and the bound.

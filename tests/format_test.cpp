@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -97,6 +101,49 @@ TEST(FormatShortest, ReadsBackBitForBit) {
     std::memcpy(&back, &b, sizeof back);
     ASSERT_EQ(std::strtod(text, nullptr), back) << text;
     ASSERT_EQ(std::strchr(text, ','), nullptr) << text;
+  }
+}
+
+// The digits are the fewest that read back, and of those the closest to the
+// value (ties to even, as %e rounds): held to printf's correctly rounded
+// digits, over random doubles and over quarters and eighths above 2^48,
+// where two candidates of the fewest digits can be equally close.
+TEST(FormatShortest, FewestDigitsAndTheClosest) {
+  std::mt19937_64 random(29);
+  std::uniform_int_distribution<std::uint64_t> bits;
+  std::vector<double> values;
+  for (int k = 0; k < 20000; k++) {
+    const std::uint64_t b = bits(random);
+    double value;
+    std::memcpy(&value, &b, sizeof value);
+    if (std::isfinite(value)) values.push_back(value);
+  }
+  for (int e = 48; e <= 54; e++)
+    for (int k = 0; k < 500; k++)
+      for (const double part : {0.25, 0.5, 0.75, 0.125})
+        values.push_back(std::ldexp(1.0, e) + static_cast<double>(bits(random) % (1u << 30)) + part);
+  NumberText text;
+  for (const double value : values) {
+    formatShortest(value, text);
+    // A whole number is written with all its digits, exactly, where that is shortest.
+    if (std::strpbrk(text, ".e") == nullptr) continue;
+    // The significant digits: no sign, point or exponent, no leading or trailing zero.
+    std::string digits;
+    for (const char* c = text; *c != '\0' && *c != 'e'; c++)
+      if (*c >= '0' && *c <= '9') digits += *c;
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+    digits.erase(std::max<size_t>(digits.find_last_not_of('0') + 1, 1));
+    const int count = static_cast<int>(digits.size());
+    char rounded[40];
+    std::snprintf(rounded, sizeof rounded, "%.*e", count - 1, value);
+    std::string printed;
+    for (const char* c = rounded; *c != 'e'; c++)
+      if (*c >= '0' && *c <= '9') printed += *c;
+    ASSERT_EQ(digits, printed.substr(0, digits.size())) << text << " against " << rounded;
+    if (count > 1 && value != 0) {
+      std::snprintf(rounded, sizeof rounded, "%.*e", count - 2, value);
+      ASSERT_NE(std::strtod(rounded, nullptr), value) << text << ": " << rounded << " reads back too";
+    }
   }
 }
 

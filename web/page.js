@@ -4,122 +4,188 @@
 // it shows to the program. A paste hands over what it holds, tabs and line
 // ends included, as a file of that text would. Ctrl+C copies a selection, and
 // without one stops the passes (at a prompt it ends the run, as in a
-// terminal); Ctrl+D on an empty line ends the input. The progress line is a
-// line of the page's own, never part of the transcript. After each run the
-// history of its passes is drawn as a chart.
+// terminal); Ctrl+D on an empty line ends the input. The progress line and
+// «Прервать» are a bar at the window's foot while the passes run, never part
+// of the transcript. After each run the history of its passes is drawn as a
+// chart (chart.js) and kept as a table; a refused system is explained.
+// Focus stays in the answer field: the page's buttons and keys never take it.
 (function () {
   'use strict';
 
-  const kStartAgain = 'Нажмите Enter, чтобы начать заново.';
-  const kMethods = { 1: 'Простая итерация', 2: 'Метод Зейделя' };
-  // The example of the README: a 2x2 system by Seidel iteration.
+  const chart = window.itersolveChart;
+  const kStartAgain = 'Нажмите Enter, чтобы начать заново, или сразу введите ответы.';
+  const kSeparator = '-'.repeat(40) + '\n';  // between runs in a copied or saved transcript
+  const kTableRows = 1000;                    // table rows put on the page before «Показать все строки»
+  // The examples typed by «Пример»: the README's 2x2 system by Seidel
+  // iteration; in the A·x = b form, a diagonally dominant one.
   const kExample = ['2', '0.001', '0.1', '0.4', '0.1', '0.2', '1', '1', '2'];
+  const kExampleAxB = ['2', '0.001', '4', '1', '1', '3', '1', '2', '2'];
+  const kAxB = '--ax-b';
 
   const $ = (id) => document.getElementById(id);
   const transcript = $('transcript'), promptText = $('prompt'), field = $('line'), form = $('answer');
-  const statusLine = $('status'), loading = $('loading'), failure = $('failure');
+  const statusLine = $('status'), runBar = $('run-bar'), loading = $('loading'), failure = $('failure');
   const buttons = {
-    example: $('example'), interrupt: $('interrupt'), endInput: $('end-input'), otherMethod: $('other-method'),
-    copy: $('copy'), save: $('save'),
+    example: $('example'), axB: $('ax-b'), interrupt: $('interrupt'), endInput: $('end-input'),
+    otherMethod: $('other-method'), copy: $('copy'), save: $('save'), enter: $('enter'),
   };
   const encoder = new TextEncoder();
 
-  let run = null;      // the run the keys go to
-  let compared = [];   // the histories the chart shows: this run's, and the one it is compared with
+  let ready = false;    // the program has loaded and asked for its first line
+  let axB = false;      // new runs take the system as A·x = b
+  let run = null;       // the run the keys go to
+  const runs = [];      // every run's text, for the copy and the file
+  let shownHistory = null;  // the newest history shown, for the table
+  let charted = null;       // the histories the chart shows, drawn again when its width changes
+  let offer = null;     // answers with decimal commas, held until the student says what to send
 
   // ---- The transcript ------------------------------------------------------
 
   // Output as a terminal shows it: the open line is the prompt beside the
-  // answer field; a line end moves it into the transcript.
-  function show(text) {
+  // answer field; a line end moves it into the run's part of the transcript.
+  // The same text is the run's record, which the copy and the file hold.
+  function show(r, text) {
+    r.text += text;
     const lines = text.split('\n');
     for (let i = 0; i < lines.length; i++) {
       promptText.textContent += lines[i];
-      if (i + 1 < lines.length) closeLine();
+      if (i + 1 < lines.length) closeLine(r);
     }
     field.scrollIntoView({ block: 'nearest' });
   }
 
-  function closeLine() {
+  function closeLine(r) {
     const line = document.createElement('div');
+    line.className = 'line';
     line.textContent = promptText.textContent;
-    transcript.appendChild(line);
+    // The menu's first item is the program's fixed text; what it means is the
+    // page's, shown beside it and never part of the text copied.
+    if (line.textContent === '1. Метод Гаусса') line.dataset.aside = '  ← простая итерация';
+    r.box.appendChild(line);
     promptText.textContent = '';
   }
 
-  function transcriptText() {
-    const lines = Array.from(transcript.children, (line) => line.textContent);
-    if (promptText.textContent) lines.push(promptText.textContent);
-    return lines.join('\n') + '\n';
+  // A line of the page's own in the transcript, outside every run's text.
+  function note(text) {
+    const line = document.createElement('p');
+    line.className = 'note';
+    line.textContent = text;
+    transcript.appendChild(line);
+    field.scrollIntoView({ block: 'nearest' });
   }
 
-  function showFailure(message) {
-    loading.hidden = true;
-    failure.hidden = false;
-    failure.textContent = message;
-    field.disabled = true;
+  function noteWithLink(text, linkText, target) {
+    const line = document.createElement('p');
+    line.className = 'note';
+    const link = document.createElement('a');
+    link.href = target;
+    link.textContent = linkText;
+    line.append(text, link, '.');
+    transcript.appendChild(line);
+  }
+
+  // The runs' texts, the program's own and the answers, one after another.
+  function transcriptText() {
+    return runs.filter((r) => r.text !== '')
+      .map((r) => (r.text.endsWith('\n') ? r.text : r.text + '\n'))
+      .join(kSeparator);
+  }
+
+  // A word beside a toolbar, gone after a few seconds.
+  function say(where, text) {
+    where.textContent = text;
+    clearTimeout(where.timer);
+    where.timer = setTimeout(() => { where.textContent = ''; }, 4000);
   }
 
   // ---- A run of the program ------------------------------------------------
 
   // The run's side of the standard streams, of Ctrl-C, of the status line
   // and of the history (terminal_library.js, terminal_web.cpp,
-  // interrupt_web.cpp, trace_page.cpp).
+  // interrupt_web.cpp, trace_page.cpp). A run left for a newer one keeps
+  // its data but shows nothing.
   function bridgeFor(r) {
     return {
-      columns: () => columnsOfStatus(),
-      write: (bytes) => { if (run === r) show(r.decoder.decode(bytes, { stream: true })); },
+      write: (bytes) => { if (run === r && !r.over) show(r, r.decoder.decode(bytes, { stream: true })); },
       read: (room) => new Promise((resolve) => {
         r.reader = { resolve, room };
-        ready(r);
+        if (r.left) { endProgram(r); return; }
+        becomeReady();
         deliver(r);
       }),
       catching: (on) => {
         r.catching = on;
-        if (on) r.interrupted = false;
-        updateButtons();
+        if (on) r.interrupted = r.left;
+        updateControls();
       },
-      interrupted: () => r.interrupted,
+      interrupted: () => r.interrupted || r.left,
       wantsItsTurn: () => {
         const now = performance.now();
         if (now - r.lastTurn < 100) return false;
         r.lastTurn = now;
         return true;
       },
-      status: (text) => { if (run === r) statusLine.textContent = text; },
+      status: (text) => { if (run === r && !r.over) showStatus(text); },
       system: (N, eps, values) => { r.system = { N, eps, values: Array.from(values) }; },
-      historyBegins: (method) => { r.history = { method, points: [], bound: NaN }; },
-      historyRow: (pass, change, bound) => {
+      refused: (norms) => { r.refusal = norms; },
+      historyBegins: (method, header) => {
+        r.history = { method, points: [], bound: NaN, ending: null, csv: new Bytes(header) };
+      },
+      historyRow: (pass, change, bound, row) => {
         r.history.bound = bound;
         r.history.points.push([pass, change]);
+        r.history.csv.append(row);
       },
     };
   }
 
-  // The program is running and asks for its first line: it has loaded.
-  function ready(r) {
-    if (r.loaded) return;
-    r.loaded = true;
+  // Bytes kept as they come, decoded once when they are asked for: the
+  // first 10 000 passes each give a row.
+  class Bytes {
+    constructor(first) {
+      this.data = new Uint8Array(Math.max(1 << 16, first.length * 2));
+      this.length = 0;
+      this.append(first);
+    }
+    append(bytes) {
+      if (this.length + bytes.length > this.data.length) {
+        const grown = new Uint8Array(Math.max(this.data.length * 2, this.length + bytes.length));
+        grown.set(this.data.subarray(0, this.length));
+        this.data = grown;
+      }
+      this.data.set(bytes, this.length);
+      this.length += bytes.length;
+    }
+    bytes() { return this.data.subarray(0, this.length); }
+    text() { return new TextDecoder('utf-8').decode(this.bytes()); }
+  }
+
+  // The program asks for its first line: it has loaded.
+  function becomeReady() {
+    if (ready) return;
+    ready = true;
     loading.hidden = true;
     field.disabled = false;
+    updateControls();
     if (document.activeElement === document.body || !document.activeElement) field.focus();
   }
 
   // Hands the program what it waits for: queued bytes up to its room, or the
-  // end of input; or, while the example is being typed, its next answer.
+  // end of input; or, while lines are being typed for it, the next of them.
   function deliver(r) {
-    if (!r.reader) { updateButtons(); return; }
+    if (!r.reader) { updateControls(); return; }
     if (r.pending.length === 0 && !r.ended && r.typing.length > 0) typeLine(r, r.typing.shift());
-    if (r.pending.length === 0 && !r.ended) { updateButtons(); return; }
+    if (r.pending.length === 0 && !r.ended) { updateControls(); return; }
     const n = Math.min(r.reader.room, r.pending.length);
     const bytes = Uint8Array.from(r.pending.splice(0, n));
     const reader = r.reader;
     r.reader = null;
-    updateButtons();
+    updateControls();
     reader.resolve(bytes);
   }
 
   function push(r, text) {
+    r.sent = true;
     for (const byte of encoder.encode(text)) r.pending.push(byte);
   }
 
@@ -128,10 +194,15 @@
     deliver(r);
   }
 
-  // A line as if typed: shown after the prompt, then handed over.
-  function typeLine(r, text) {
-    show(text + '\n');
-    push(r, text + '\n');
+  // A line as if typed at the prompt that reads it; line holds its own end.
+  function typeLine(r, line) {
+    show(r, line.replace(/\r\n?/g, '\n'));
+    push(r, line);
+  }
+
+  // Lines each with its end (\n, \r\n or a lone \r), the last maybe without.
+  function splitLines(text) {
+    return text.match(/[^\r\n]*(\r\n|\r|\n)|[^\r\n]+$/g) || [];
   }
 
   // The field's text and then end, shown and handed over; the field is
@@ -139,36 +210,68 @@
   function sendField(r, end) {
     const text = field.value + end;
     field.value = '';
-    show(text);
+    show(r, text);
     queue(r, text);
   }
 
+  // The program's input ends where it waits, so that a run left behind
+  // exits, quietly, rather than waiting for ever.
+  function endProgram(r) {
+    r.ended = true;
+    if (r.reader) deliver(r);
+  }
+
+  // The run is over: the program exited with status, or ^C at a prompt.
   function over(r, status) {
     if (r.over) return;
     r.over = true;
     r.status = status;
-    statusLine.textContent = '';
-    if (r.history && r.history.points.length > 0) {
-      compared = r.compareWith && r.compareWith.history ? [r.compareWith.history, r.history] : [r.history];
-      drawChart(compared);
-    }
-    if (promptText.textContent) closeLine();
-    show(kStartAgain + '\n');
-    updateButtons();
+    if (!r.left) endProgram(r);
+    r.left = true;
+    if (run !== r) return;
+    showStatus('');
+    if (promptText.textContent) closeLine(r);
+    showResults(r);
+    if (r.refusal) noteWithLink('Почему программа отказалась и что попробовать — в ', 'пояснении под диалогом', '#explain');
+    note(kStartAgain);
+    if (r.refusal) $('explain').scrollIntoView({ block: 'nearest' });
+    updateControls();
   }
 
-  function startRun(typing, compareWith) {
-    statusLine.textContent = '';
+  // A fresh run, in the form chosen (args), typing lines of its own first;
+  // compareWith is the run whose history its chart is drawn beside.
+  function startRun({ typing = [], compareWith = null, args = axB ? [kAxB] : [] } = {}) {
+    const old = run;
+    if (old && !old.over) {
+      old.left = true;
+      old.interrupted = true;
+      if (old.sent) {
+        if (promptText.textContent) closeLine(old);
+        note('Этот запуск оставлен: начат новый.');
+      } else {  // nothing answered yet: the new run takes its place
+        promptText.textContent = '';
+        old.box.remove();
+        runs.splice(runs.indexOf(old), 1);
+      }
+      endProgram(old);
+    }
+    showStatus('');
+    if (!compareWith) hideResults();
+    const box = document.createElement('div');
+    box.className = 'run';
+    transcript.appendChild(box);
     const r = {
       pending: [], reader: null, ended: false, catching: false, interrupted: false, lastTurn: performance.now(),
-      over: false, loaded: run !== null && run.loaded, decoder: new TextDecoder('utf-8'), typing: typing || [],
-      history: null, system: null, compareWith: compareWith || null,
+      over: false, left: false, sent: false, decoder: new TextDecoder('utf-8'), typing: typing.slice(),
+      history: null, system: null, refusal: null, compareWith, args, text: '', box, status: null,
     };
     run = r;
-    updateButtons();
+    runs.push(r);
+    updateControls();
     let created;
     try {
       created = createItersolve({
+        arguments: args,
         terminal: bridgeFor(r),
         onExit: (status) => over(r, status),
         onAbort: (what) => loadFailed(what),
@@ -180,45 +283,153 @@
     if (created && typeof created.catch === 'function') created.catch(loadFailed);
   }
 
+  // Every word the student reads is Russian; the technical reason goes to
+  // the console, for whoever looks there.
   function loadFailed(error) {
-    if (run && run.loaded) return;
-    const why = String(error && error.message ? error.message : error);
+    if (ready) return;
+    console.error('itersolve:', error);
+    loading.hidden = true;
+    failure.hidden = false;
+    field.disabled = true;
+    updateControls();
+    failure.replaceChildren();
     if (location.protocol === 'file:') {
-      showFailure('Программа не загрузилась: страница открыта как файл, а браузер не загружает из файла ' +
-                  'модуль WebAssembly (' + why + '). Откройте файл itersolve.html — в нём всё в одном ' +
-                  'файле, — или эту страницу через веб-сервер (например, python3 -m http.server в её папке).');
+      const link = document.createElement('a');
+      link.href = 'itersolve.html';
+      link.textContent = 'itersolve.html';
+      failure.append('Программа не загрузилась: страница открыта как файл, а из файла браузер не загружает ' +
+                     'модуль WebAssembly. Откройте файл ', link, ' из той же папки — в нём страница и ' +
+                     'программа в одном файле, — или откройте эту страницу через веб-сервер (например, ' +
+                     'python3 -m http.server в её папке).');
     } else {
-      showFailure('Программа не загрузилась (' + why + '). Проверьте, что рядом со страницей лежат файлы ' +
-                  'itersolve.js и itersolve.wasm, и обновите страницу; нужен браузер с поддержкой ' +
-                  'WebAssembly SIMD (Chrome или Edge 91, Firefox 89, Safari 16.4 и новее).');
+      failure.append('Программа не загрузилась. Проверьте, что рядом со страницей лежат файлы itersolve.js ' +
+                     'и itersolve.wasm, и обновите страницу. Нужен браузер с поддержкой WebAssembly SIMD: ' +
+                     'Chrome или Edge 91, Firefox 89, Safari 16.4 или новее.');
     }
   }
 
-  function updateButtons() {
+  // A dialogue half-typed, or passes running: what a reload or «Пример» would lose.
+  function halfTyped() {
     const r = run;
-    const waiting = r && !r.over && r.reader !== null && r.pending.length === 0;
-    buttons.interrupt.hidden = !(r && !r.over && r.catching);
+    return (r !== null && !r.over && (r.sent || r.catching || r.typing.length > 0)) || field.value.trim() !== '' || offer !== null;
+  }
+
+  function updateControls() {
+    const r = run;
+    const live = r !== null && !r.over;
+    const waiting = live && r.reader !== null && r.pending.length === 0 && r.typing.length === 0;
+    const running = live && r.catching;
+    for (const button of [buttons.example, buttons.axB, buttons.copy, buttons.save, buttons.enter]) {
+      button.disabled = !ready;
+    }
     buttons.endInput.hidden = !waiting;
     buttons.otherMethod.hidden = !(r && r.over && r.system && r.history);
+    buttons.axB.setAttribute('aria-pressed', String(axB));
+    if (runBar.hidden === running) {
+      runBar.hidden = !running;
+      fitBar();
+    }
+  }
+
+  // The page's foot leaves room for the bar, and the field stays above it.
+  function fitBar() {
+    const height = runBar.hidden ? 0 : runBar.offsetHeight;
+    if (height === fitBar.height) return;
+    fitBar.height = height;
+    document.documentElement.style.setProperty('--bar-height', height + 'px');
+    if (height > 0) field.scrollIntoView({ block: 'nearest' });
+  }
+
+  // ---- The status line -----------------------------------------------------
+
+  // The program's progress line, each of its fields kept whole, so that a
+  // narrow screen wraps it between them rather than losing the time left;
+  // there each field also has a shorter form (the CSS shows one of the two).
+  const kShortFields = [[/^Итерации: /, 'Итер. '], [/^изменение (?=[\d.+-]|inf|nan)/, 'd = '],
+                        [/^нужно меньше /, 'нужно < ']];
+  function showStatus(text) {
+    statusLine.replaceChildren();
+    text.split(/(?<=,) /).forEach((part, i) => {
+      if (i > 0) statusLine.append(' ');
+      const span = document.createElement('span');
+      span.className = 'field';
+      const short = kShortFields.reduce((shown, [long, brief]) => shown.replace(long, brief), part);
+      if (short === part) {
+        span.textContent = part;
+      } else {
+        const full = document.createElement('span'), brief = document.createElement('span');
+        full.className = 'full';
+        full.textContent = part;
+        brief.className = 'brief';
+        brief.textContent = short;
+        span.append(full, brief);
+      }
+      statusLine.appendChild(span);
+    });
+    fitBar();
   }
 
   // ---- What is typed -------------------------------------------------------
 
-  // Enter: the line goes to the program exactly as the field shows it.
+  // Numbers with a decimal comma, as a Russian spreadsheet copies them: 0,5.
+  const kComma = /(^|[^\d,.])([-+]?\d*),(\d)/;
+  const kCommas = /(^|[^\d,.])([-+]?\d*),(?=\d)/g;
+  function withPoints(text) { return text.replace(kCommas, '$1$2.'); }
+
+  // Holds answers with decimal commas and offers to mend them. send(text)
+  // sends what the student chose.
+  function offerPoints(text, send) {
+    offer = { text, send };
+    const example = text.match(/[-+]?\d*,\d+/)[0];
+    $('comma-text').textContent = `В ответе есть числа с десятичной запятой, например «${example}». Программа ` +
+      `понимает только точку (${withPoints(example)}), а число с запятой отвергнет. Enter — заменить запятые ` +
+      'на точки и отправить.';
+    $('comma').hidden = false;
+  }
+
+  function settleOffer(mend) {
+    const held = offer;
+    offer = null;
+    $('comma').hidden = true;
+    if (held) held.send(mend ? withPoints(held.text) : held.text);
+  }
+
+  // A line typed and Enter. After a report it starts the next run with it.
+  function sendLine(text) {
+    const r = run;
+    field.value = r.over ? '' : text;
+    if (r.over) startRun({ typing: text === '' ? [] : [text + '\n'] });
+    else sendField(r, '\n');
+  }
+
+  // Pasted whole lines; rest stays in the field. After a report they start
+  // the next run, each line typed at the prompt that reads it.
+  function sendPasted(lines, rest) {
+    const r = run;
+    field.value = rest;
+    field.setSelectionRange(rest.length, rest.length);
+    if (r.over) {
+      startRun({ typing: splitLines(lines) });
+    } else {
+      show(r, lines.replace(/\r\n?/g, '\n'));
+      queue(r, lines);
+    }
+  }
+
+  // Enter: the line goes to the program exactly as the field shows it;
+  // with an offer standing, Enter takes it.
   form.addEventListener('submit', (event) => {
     event.preventDefault();
-    const r = run;
-    if (!r || !r.loaded) return;
-    if (r.over) {
-      if (field.value === '') startRun();
-      return;
-    }
-    sendField(r, '\n');
+    if (!ready || !run) return;
+    if (offer) { settleOffer(true); return; }
+    const text = field.value;
+    if (kComma.test(text)) { offerPoints(text, (chosen) => sendLine(chosen)); return; }
+    sendLine(text);
   });
 
-  // A paste is what a file of that text would give: line ends and tabs stay.
-  // Whole lines go to the program at once; what follows the last line end
-  // stays in the field.
+  // A paste is what a file of that text would give: line ends (\n, \r\n or
+  // a lone \r) and tabs stay. Whole lines go to the program at once; what
+  // follows the last line end stays in the field.
   field.addEventListener('paste', (event) => {
     const text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
     if (!text) return;
@@ -226,16 +437,18 @@
     const before = field.value.slice(0, field.selectionStart), after = field.value.slice(field.selectionEnd);
     const whole = before + text + after;
     const end = Math.max(whole.lastIndexOf('\n'), whole.lastIndexOf('\r'));
-    const r = run;
-    if (end < 0 || !r || r.over) {
+    if (end < 0 || !ready || !run) {
       field.value = whole.replace(/[\r\n]/g, ' ');
       field.setSelectionRange(before.length + text.length, before.length + text.length);
       return;
     }
-    const lines = whole.slice(0, end + 1);
-    field.value = whole.slice(end + 1);
-    show(lines.replace(/\r\n?/g, '\n'));
-    queue(r, lines);
+    const lines = whole.slice(0, end + 1), rest = whole.slice(end + 1);
+    if (kComma.test(lines)) {
+      field.value = '';
+      offerPoints(lines, (chosen) => sendPasted(chosen, rest));
+      return;
+    }
+    sendPasted(lines, rest);
   });
 
   function hasSelection() {
@@ -247,24 +460,26 @@
 
   // Ctrl+C without a selection, as a terminal's: stops the passes, or at a
   // prompt ends the run. The browser's own keys (Ctrl+F, Ctrl+R, Ctrl+P,
-  // Ctrl+S, Ctrl+L, Ctrl+V...) are left to it.
+  // Ctrl+S, Ctrl+L, Ctrl+V, Ctrl+Shift+C...) are left to it.
   function interruptOrEnd() {
     const r = run;
-    if (!r || r.over || !r.loaded) return false;
+    if (!r || r.over || !ready) return false;
     if (r.catching) {
       r.interrupted = true;
     } else {
-      show(field.value + '^C\n');
+      show(r, field.value + '^C\n');
       field.value = '';
       over(r, 130);
     }
     return true;
   }
 
+  // As a terminal's Ctrl+D: the line so far, without its end; on an empty
+  // line, the end of input.
   function endInput() {
     const r = run;
     if (!r || r.over) return;
-    if (field.value !== '') {  // as a terminal: the line so far, without its end
+    if (field.value !== '') {
       sendField(r, '');
       return;
     }
@@ -283,202 +498,284 @@
     }
   });
 
-  // The keys a phone's decimal keyboard may lack.
-  $('keys').addEventListener('click', (event) => {
-    const key = event.target.closest('button');
-    if (!key || field.disabled) return;
-    field.setRangeText(key.dataset.key, field.selectionStart, field.selectionEnd, 'end');
-    field.focus();
-  });
-
   // ---- Buttons -------------------------------------------------------------
 
-  buttons.example.addEventListener('click', () => {
-    const r = run;
-    if (r && !r.over && r.loaded && r.pending.length === 0) {
-      r.typing = kExample.slice();
-      deliver(r);
-    } else {
-      startRun(kExample.slice());
-    }
-    field.focus();
+  // A press of the page's keys and buttons leaves the focus where it is (a
+  // phone keeps its keyboard open); a button reached by Tab hands it back to
+  // the answer field once it has done its work.
+  function keepFocus(element) {
+    element.addEventListener('pointerdown', (event) => event.preventDefault());
+    element.addEventListener('mousedown', (event) => event.preventDefault());
+  }
+  function onPress(button, action) {
+    keepFocus(button);
+    button.addEventListener('click', (event) => {
+      action(event);
+      if (!$('ask').open && !field.disabled) field.focus();
+    });
+  }
+  keepFocus(buttons.enter);
+
+  // The keys a phone's decimal keyboard may lack.
+  for (const key of $('keys').querySelectorAll('button')) {
+    onPress(key, () => {
+      if (field.disabled) return;
+      field.setRangeText(key.dataset.key, field.selectionStart, field.selectionEnd, 'end');
+    });
+  }
+
+  // Asks before a fresh run would lose a half-typed dialogue or running passes.
+  function startFresh(question, yes, start) {
+    if (!halfTyped()) { start(); return; }
+    const ask = $('ask');
+    $('ask-text').textContent = question;
+    $('ask-yes').textContent = yes;
+    ask.returnValue = '';
+    ask.onclose = () => {
+      if (ask.returnValue === 'yes') start();
+      field.focus();
+    };
+    ask.showModal();
+  }
+
+  function dropOffer() {
+    offer = null;
+    $('comma').hidden = true;
+  }
+
+  onPress(buttons.example, () => {
+    if (!ready) return;
+    const question = run && run.catching && !run.over
+      ? 'Идут вычисления. Прервать их и начать пример?'
+      : 'Начатый диалог будет потерян. Начать пример?';
+    startFresh(question, 'Начать пример', () => {
+      dropOffer();
+      field.value = '';
+      startRun({ typing: (axB ? kExampleAxB : kExample).map((line) => line + '\n') });
+    });
   });
-  buttons.interrupt.addEventListener('click', () => { if (run && run.catching) run.interrupted = true; });
-  buttons.endInput.addEventListener('click', () => { endInput(); field.focus(); });
-  buttons.otherMethod.addEventListener('click', () => {
+  onPress(buttons.axB, () => {
+    if (!ready) return;
+    const wanted = !axB;
+    const question = (wanted ? 'Ввести систему в виде A·x = b? ' : 'Ввести систему в виде X = A·X + B? ') +
+                     'Начатый диалог будет потерян.';
+    startFresh(question, wanted ? 'Ввести A·x = b' : 'Ввести X = A·X + B', () => {
+      dropOffer();
+      field.value = '';
+      axB = wanted;
+      startRun();
+    });
+  });
+  onPress(buttons.interrupt, () => { if (run && run.catching) run.interrupted = true; });
+  onPress(buttons.endInput, endInput);
+  onPress(buttons.otherMethod, () => {
     const r = run;
     if (!r || !r.over || !r.system || !r.history) return;
+    // The iteration form the program solved, each number in the digits
+    // that read back to the same double: the same passes, by the other method.
     const s = r.system, typing = [String(s.N), String(s.eps)];
     for (const value of s.values) typing.push(String(value));
     typing.push(r.history.method === 1 ? '2' : '1');
-    startRun(typing, r);
-    field.focus();
+    startRun({ typing: typing.map((line) => line + '\n'), compareWith: r, args: [] });
   });
-  buttons.copy.addEventListener('click', () => {
-    const text = transcriptText();
+  onPress(buttons.copy, () => copy(transcriptText(), $('said'), 'Весь текст диалога скопирован.'));
+  onPress(buttons.save, () => saveFile(transcriptText(), 'itersolve.txt', 'text/plain;charset=utf-8'));
+  onPress($('comma-fix'), () => settleOffer(true));
+  onPress($('comma-keep'), () => settleOffer(false));
+
+  function copy(text, where, done) {
+    const copied = () => say(where, done);
     if (navigator.clipboard && navigator.clipboard.writeText) {
-      navigator.clipboard.writeText(text).catch(() => copyByHand(text));
-    } else {
-      copyByHand(text);
+      navigator.clipboard.writeText(text).then(copied, () => { if (copyByHand(text)) copied(); });
+    } else if (copyByHand(text)) {
+      copied();
     }
-  });
-  buttons.save.addEventListener('click', () => {
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([transcriptText()], { type: 'text/plain;charset=utf-8' }));
-    link.download = 'itersolve.txt';
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
-  });
+  }
 
   function copyByHand(text) {
     const area = document.createElement('textarea');
     area.value = text;
     document.body.appendChild(area);
     area.select();
-    document.execCommand('copy');
+    const done = document.execCommand('copy');
     area.remove();
+    return done;
   }
 
-  // ---- The status line -----------------------------------------------------
-
-  // Columns of the status line in the screen's monospace font.
-  function columnsOfStatus() {
-    const probe = document.createElement('span');
-    probe.textContent = '0000000000';
-    probe.style.visibility = 'hidden';
-    statusLine.appendChild(probe);
-    const width = probe.getBoundingClientRect().width / 10;
-    probe.remove();
-    return width > 0 ? Math.max(1, Math.floor(statusLine.clientWidth / width)) : 80;
+  function saveFile(content, name, type) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([content], { type }));
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
   }
 
-  // ---- The chart -----------------------------------------------------------
+  // Leaving a half-typed dialogue or running passes asks first.
+  window.addEventListener('beforeunload', (event) => {
+    if (!halfTyped()) return;
+    event.preventDefault();
+    event.returnValue = '';
+  });
 
-  const kSvg = 'http://www.w3.org/2000/svg';
-  const kWidth = 760, kHeight = 320, kLeft = 60, kRight = 20, kTop = 20, kBottom = 48;
-  const kMostPoints = 2000;  // drawn; a longer history is thinned for the curve alone
+  // ---- After a run: the chart, the table, what it means --------------------
 
-  function node(name, attributes, parent, text) {
-    const element = document.createElementNS(kSvg, name);
-    for (const [key, value] of Object.entries(attributes)) element.setAttribute(key, value);
-    if (text !== undefined) element.textContent = text;
-    if (parent) parent.appendChild(element);
-    return element;
+  // How a run with a history ended, from its status and its last d: the
+  // program ends by SIGINT's status when interrupted, with 2 on a cycle or
+  // an overflow (whose d is no number), and with 0 when d fell below the
+  // bound, or to 0 when X stopped changing first.
+  function endingOf(r) {
+    const points = r.history.points, d = points.length > 0 ? points[points.length - 1][1] : NaN;
+    if (r.status === 130) return 'interrupted';
+    if (r.status === 2) return Number.isFinite(d) ? 'cycle' : 'overflow';
+    if (r.status === 0) return d === 0 ? 'stopped' : 'met';
+    return null;
   }
 
-  function plural(n) {
-    const tens = n % 100, ones = n % 10;
-    if (tens >= 11 && tens <= 14) return 'итераций';
-    if (ones === 1) return 'итерация';
-    return ones >= 2 && ones <= 4 ? 'итерации' : 'итераций';
+  function hideResults() {
+    $('explain').hidden = true;
+    $('k-note').hidden = true;
+    $('no-chart').hidden = true;
+    $('refusal').hidden = true;
+    $('history').hidden = true;
+    $('table-box').hidden = true;
+    $('table-toggle').setAttribute('aria-expanded', 'false');
+    shownHistory = null;
+    charted = null;
   }
 
-  function describe(history) {
-    const first = history.points[0], last = history.points[history.points.length - 1];
-    const iterations = last[0] - 1;
-    return kMethods[history.method] + ': ' + iterations + ' ' + plural(iterations) + ', изменение от ' +
-           formatShort(first[1]) + ' до ' + formatShort(last[1]);
-  }
-
-  function formatShort(value) {
-    if (value === 0) return '0';
-    if (!Number.isFinite(value)) return String(value);
-    return Number(value.toPrecision(2)).toString();
-  }
-
-  function drawChart(histories) {
-    const svg = $('chart');
-    svg.replaceChildren();
-    svg.setAttribute('viewBox', `0 0 ${kWidth} ${kHeight}`);
-    const positive = (value) => value > 0 && Number.isFinite(value);
-    const drawable = (p) => positive(p[1]);
-    let kMax = 1, low = Infinity, high = -Infinity;
-    for (const h of histories) {
-      for (const p of h.points) {
-        kMax = Math.max(kMax, p[0]);
-        if (drawable(p)) { low = Math.min(low, Math.log10(p[1])); high = Math.max(high, Math.log10(p[1])); }
-      }
-      if (positive(h.bound)) {
-        low = Math.min(low, Math.log10(h.bound));
-        high = Math.max(high, Math.log10(h.bound));
-      }
+  function showResults(r) {
+    hideResults();
+    if (r.refusal) explainRefusal(r.refusal, r.args.includes(kAxB));
+    if (r.history && r.history.points.length > 0) {
+      r.history.ending = endingOf(r);
+      const histories = r.compareWith && r.compareWith.history ? [r.compareWith.history, r.history] : [r.history];
+      shownHistory = r.history;
+      explainCount(r.history);
+      $('history').hidden = false;
+      charted = { histories, width: -1 };
+      drawChart();
     }
-    if (!Number.isFinite(low)) { low = -1; high = 1; }
-    low = Math.floor(low);
-    high = Math.max(Math.ceil(high), low + 1);
-    const x = (k) => kLeft + (kMax > 1 ? (k - 1) / (kMax - 1) : 0.5) * (kWidth - kLeft - kRight);
-    const y = (lg) => kTop + (high - lg) / (high - low) * (kHeight - kTop - kBottom);
-    // Axes, a grid line for each power of ten, and their labels.
-    const step = Math.max(1, Math.ceil((high - low) / 8));
-    for (let lg = low; lg <= high; lg += step) {
-      node('line', { class: 'grid', x1: kLeft, x2: kWidth - kRight, y1: y(lg), y2: y(lg) }, svg);
-      node('text', { x: kLeft - 6, y: y(lg) + 4, 'text-anchor': 'end' }, svg, '1e' + lg);
-    }
-    for (const k of [1, Math.round((1 + kMax) / 2), kMax]) {
-      node('text', { x: x(k), y: kHeight - kBottom + 16, 'text-anchor': 'middle' }, svg, String(k));
-    }
-    node('line', { class: 'axis', x1: kLeft, x2: kLeft, y1: kTop, y2: kHeight - kBottom }, svg);
-    node('line', { class: 'axis', x1: kLeft, x2: kWidth - kRight, y1: kHeight - kBottom, y2: kHeight - kBottom }, svg);
-    node('text', { x: (kLeft + kWidth - kRight) / 2, y: kHeight - 10, 'text-anchor': 'middle' }, svg,
-         'Номер итерации k');
-    node('text', { x: 14, y: (kTop + kHeight - kBottom) / 2, 'text-anchor': 'middle',
-                   transform: `rotate(-90 14 ${(kTop + kHeight - kBottom) / 2})` }, svg, 'Изменение d (log)');
-    // The bound of the newest run, and the curves.
-    const legend = [];
-    const bound = histories[histories.length - 1].bound;
-    if (positive(bound)) {
-      node('line', { class: 'bound', x1: kLeft, x2: kWidth - kRight, y1: y(Math.log10(bound)),
-                     y2: y(Math.log10(bound)) }, svg);
-      legend.push(['bound', 'Граница: нужно меньше ' + formatShort(bound)]);
-    }
-    for (const h of histories) {
-      const shown = h.points.filter(drawable);
-      const every = Math.ceil(shown.length / kMostPoints);
-      const kept = shown.filter((p, i) => i % every === 0 || i === shown.length - 1);
-      const curve = node('polyline', {
-        class: 'curve ' + (h.method === 1 ? 'simple' : 'seidel'),
-        points: kept.map((p) => `${x(p[0]).toFixed(1)},${y(Math.log10(p[1])).toFixed(1)}`).join(' '),
-        'data-points': String(h.points.length), 'data-method': String(h.method),
-      }, svg);
-      node('title', {}, curve, describe(h));
-      legend.push([h.method === 1 ? 'simple' : 'seidel', kMethods[h.method]]);
-    }
-    legend.forEach(([kind, text], i) => {
-      const top = kTop + 4 + i * 16;
-      node('line', { class: kind === 'bound' ? 'bound' : 'curve ' + kind, x1: kWidth - kRight - 230, x2: kWidth - kRight - 206,
-                     y1: top, y2: top }, svg);
-      node('text', { x: kWidth - kRight - 200, y: top + 4 }, svg, text);
-    });
-    // The value under the pointer (a mouse, or a finger on a phone).
-    const mark = node('circle', { class: 'mark', r: 4, visibility: 'hidden' }, svg);
-    const label = node('text', { visibility: 'hidden', 'text-anchor': 'start' }, svg);
-    const pick = (event) => {
-      const box = svg.getBoundingClientRect();
-      const px = (event.clientX - box.left) * kWidth / box.width, py = (event.clientY - box.top) * kHeight / box.height;
-      let best = null;
-      for (const h of histories)
-        for (const p of h.points) {
-          if (!drawable(p)) continue;
-          const distance = Math.hypot(x(p[0]) - px, y(Math.log10(p[1])) - py);
-          if (!best || distance < best.distance) best = { p, distance };
-        }
-      if (!best) return;
-      const [k, d] = best.p;
-      mark.setAttribute('cx', x(k));
-      mark.setAttribute('cy', y(Math.log10(d)));
-      mark.setAttribute('visibility', 'visible');
-      label.textContent = `k = ${k}, d = ${formatShort(d)}`;
-      label.setAttribute('x', Math.min(x(k) + 8, kWidth - 170));
-      label.setAttribute('y', Math.max(y(Math.log10(d)) - 8, kTop + 12));
-      label.setAttribute('visibility', 'visible');
-    };
-    svg.onpointermove = pick;
-    svg.onpointerdown = pick;
-    $('chart-text').textContent = histories.map(describe).join('; ') + '.';
-    $('chart-section').hidden = false;
   }
+
+  function drawChart() {
+    const width = $('chart-box').clientWidth;
+    if (!charted || charted.width === width) return;
+    charted.width = width;
+    const drawn = chart.draw({ svg: $('chart'), box: $('chart-box'), legend: $('legend'), caption: $('chart-text') },
+                             charted.histories);
+    $('figure').hidden = !drawn;
+    // With no d to draw, the words alone.
+    const newest = charted.histories[charted.histories.length - 1];
+    $('no-chart').textContent = drawn ? '' : 'Графика нет: ни одно изменение d не было конечным числом больше ' +
+                                             'нуля. ' + chart.describe(newest);
+    $('no-chart').hidden = drawn;
+  }
+  new ResizeObserver(drawChart).observe($('chart-box'));
+
+  // The chart's and the table's k against the report's count, said once.
+  function explainCount(h) {
+    const k = h.points[h.points.length - 1][0];
+    $('k-note').textContent = `На графике и в таблице k — номер прохода; первый проход (k = 1) делается от ` +
+      `X = B. «Число итераций» в отчёте программы на единицу меньше числа проходов: здесь ` +
+      `${chart.passes(k)} — «Число итераций: ${chart.grouped(k - 1)}».`;
+    $('k-note').hidden = false;
+    $('explain').hidden = false;
+  }
+
+  // Why the program refused the system, with its own norms, and what to try.
+  function explainRefusal(norms, fromAxB) {
+    const shown = ([text, value]) => ((value < 1) === (Number(text) < 1) ? text : String(value)).replace('-', '−');
+    const below = [['первая норма (наибольшая сумма модулей по строкам)', norms.rowSum],
+                   ['вторая норма (наибольшая сумма модулей по столбцам)', norms.columnSum]]
+      .filter(([, [, value]]) => value < 1);
+    const box = $('refusal');
+    box.replaceChildren();
+    const paragraph = (text) => { const p = document.createElement('p'); p.textContent = text; box.appendChild(p); };
+    paragraph('Программа отказалась решать систему: она проверяет условие сходимости ‖A‖ < 1 по евклидовой ' +
+              'норме (норме Фробениуса), а здесь оно не выполнено. Нормы матрицы A, как их считает программа:');
+    const list = document.createElement('ul');
+    list.className = 'norms';
+    for (const text of [`евклидова (Фробениуса, «третья норма»): ${shown(norms.euclidean)} — не меньше 1`,
+                        `первая (по строкам): ${shown(norms.rowSum)}`,
+                        `вторая (по столбцам): ${shown(norms.columnSum)}`]) {
+      const item = document.createElement('li');
+      item.textContent = text;
+      list.appendChild(item);
+    }
+    box.appendChild(list);
+    paragraph('Это условие достаточное, но не необходимое: итерации могут сходиться и тогда, когда оно не ' +
+              'выполнено.' + (below.length > 0
+      ? ` Здесь ${below.map(([name]) => name).join(' и ')} меньше 1 — уже этого достаточно, чтобы метод ` +
+        'простой итерации сходился, но программа судит только по евклидовой норме.'
+      : ''));
+    paragraph(fromAxB
+      ? 'Что попробовать: переставьте уравнения системы A·x = b так, чтобы в каждой строке диагональный ' +
+        'элемент по модулю был больше суммы модулей остальных элементов строки (диагональное преобладание), ' +
+        'и введите её снова.'
+      : 'Что попробовать: если система получена из A·x = b, переставьте её уравнения так, чтобы в каждой ' +
+        'строке диагональный элемент по модулю был больше суммы модулей остальных (диагональное преобладание), ' +
+        'и приведите её к виду X = A·X + B заново — или нажмите «A·x = b» и введите её как есть: программа ' +
+        'приведёт её сама.');
+    box.hidden = false;
+    $('explain').hidden = false;
+  }
+
+  // The history's rows as the program wrote them: k,x1,...,xN,d,bound.
+  function tableRows(h) {
+    if (!h.rows) h.rows = h.csv.text().split('\n').filter((line) => line !== '').map((line) => line.split(','));
+    return h.rows;
+  }
+
+  function fillTable(h, all) {
+    const rows = tableRows(h), header = rows[0], body = rows.slice(1);
+    const table = $('table');
+    const count = all ? body.length : Math.min(body.length, kTableRows);
+    $('table-caption').textContent = `${h.method === 1 ? 'Простая итерация' : 'Метод Зейделя'}: ` +
+      `${chart.grouped(body.length)} ${chart.plural(body.length, 'строка', 'строки', 'строк')} истории`;
+    const head = document.createElement('tr');
+    for (const name of header) {
+      const cell = document.createElement('th');
+      cell.scope = 'col';
+      cell.textContent = name;
+      head.appendChild(cell);
+    }
+    table.tHead.replaceChildren(head);
+    const fragment = document.createDocumentFragment();
+    for (let i = 0; i < count; i++) {
+      const tr = document.createElement('tr');
+      body[i].forEach((value, j) => {
+        const cell = document.createElement(j === 0 ? 'th' : 'td');
+        if (j === 0) cell.scope = 'row';
+        cell.textContent = value;
+        tr.appendChild(cell);
+      });
+      fragment.appendChild(tr);
+    }
+    table.tBodies[0].replaceChildren(fragment);
+    table.dataset.rows = String(body.length);
+    $('table-thinned').hidden = body.length <= 10000;
+    $('table-more').hidden = count === body.length;
+    $('table-more').textContent = `Показать все ${chart.grouped(body.length)} строк`;
+  }
+
+  onPress($('table-toggle'), () => {
+    if (!shownHistory) return;
+    const open = $('table-box').hidden;
+    if (open) fillTable(shownHistory, false);
+    $('table-box').hidden = !open;
+    $('table-toggle').setAttribute('aria-expanded', String(open));
+  });
+  onPress($('table-more'), () => { if (shownHistory) fillTable(shownHistory, true); });
+  onPress($('table-copy'), () => {
+    if (!shownHistory) return;
+    const text = tableRows(shownHistory).map((row) => row.join('\t')).join('\n') + '\n';
+    copy(text, $('table-said'), 'Таблица скопирована: вставьте её в электронную таблицу.');
+  });
+  onPress($('table-save'), () => {
+    if (shownHistory) saveFile(shownHistory.csv.bytes(), 'itersolve-trace.csv', 'text/csv');
+  });
 
   // ---- Start ---------------------------------------------------------------
 

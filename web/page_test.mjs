@@ -1,22 +1,35 @@
-// page_test.mjs SITE ONE_FILE: the page in headless Chromium, as a student
-// meets it on a laptop and on a phone. Serves SITE from a plain static
-// server on 127.0.0.1 and opens ONE_FILE from file://. Chromium is found on
+// page_test.mjs SITE ONE_FILE NODE_PROGRAM [SCREENSHOTS]: the page in headless
+// Chromium, as a student meets it on a laptop and on a phone, light and
+// dark. Serves SITE from a plain static server on 127.0.0.1 and opens
+// ONE_FILE and SITE's index.html from file://; NODE_PROGRAM (the program
+// under Node.js) gives the bytes the page's must equal. Chromium is found on
 // PATH, or in CHROMIUM. Each case is a row of the table below; a wait that
-// fails ends its case at once, and the whole run is bounded, so a frozen page
-// fails in minutes, not hours. Exits 0 when every check holds.
+// fails ends its case at once, and the whole run is bounded, so a frozen
+// page fails in minutes, not hours. Screenshots of the moments a student
+// sees go to SCREENSHOTS. Exits 0 when every check holds.
 import { createServer } from 'node:http';
+import { mkdtempSync, readFileSync, rmSync, existsSync, mkdirSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawnSync } from 'node:child_process';
+import os from 'node:os';
 import path from 'node:path';
-import { pathToFileURL } from 'node:url';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 
+const here = path.dirname(fileURLToPath(import.meta.url));
 const site = path.resolve(process.argv[2] || 'build/web/site');
 const oneFile = path.resolve(process.argv[3] || 'build/web/itersolve.html');
+const nodeProgram = path.resolve(process.argv[4] || 'build/web/itersolve.js');
+const shots = path.resolve(process.argv[5] || 'build/web/screenshots');
+const axeSource = path.join(here, 'node_modules', 'axe-core', 'axe.min.js');
 const kTypes = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
                  '.wasm': 'application/wasm' };
 const kWait = 30000;          // one wait
-const kWholeRun = 300000;     // every case together
+const kWholeRun = 480000;     // every case together
+const kDevices = {
+  laptop: { viewport: { width: 1280, height: 800 } },
+  phone: { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+};
 
 // ---- Checks ------------------------------------------------------------------
 
@@ -30,7 +43,7 @@ function check(ok, what, detail) {
 // A wait that failed: the case ends here.
 class Stop extends Error {}
 
-// ---- The server and the browser ------------------------------------------------
+// ---- The server, the browser and the native program ------------------------------
 
 // Files as they are, with no header beyond their type: what any static host
 // gives. Names in hidden are answered 404, as a site with a file missing.
@@ -58,36 +71,59 @@ function chromiumPath() {
   return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser']).toString().trim();
 }
 
+// The program under Node.js on input, with args: its output and, asked
+// for, the history it writes (--trace). Killed if it outlives the wait.
+function native(input, args = [], withTrace = false) {
+  const folder = mkdtempSync(path.join(os.tmpdir(), 'itersolve-page-'));
+  try {
+    const trace = path.join(folder, 'trace.csv');
+    const result = spawnSync(process.execPath, [nodeProgram, ...args, ...(withTrace ? ['--trace=' + trace] : [])],
+                             { input, timeout: kWait, killSignal: 'SIGKILL', maxBuffer: 1 << 26 });
+    return { stdout: result.stdout.toString('utf8'), status: result.status,
+             trace: withTrace && existsSync(trace) ? readFileSync(trace) : null };
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
 // ---- A page under test -----------------------------------------------------------
 
+const kTextOf = `(() => {
+  const lines = Array.from(document.querySelectorAll('#transcript .line, #transcript .note, #transcript > div:not(.run)'),
+                          (l) => l.textContent);
+  return lines.join('\\n') + '\\n' + document.getElementById('prompt').textContent;
+})()`;
+
 class Page {
-  constructor(page) {
+  constructor(page, kind) {
     this.page = page;
+    this.kind = kind;
     page.on('pageerror', (error) => check(false, 'no error in the page: ' + error.message));
   }
 
-  // The transcript as the page shows it, with the open line and the field.
-  text() {
-    return this.page.evaluate(() => {
-      const lines = Array.from(document.querySelectorAll('#transcript > div'), (line) => line.textContent);
-      return lines.join('\n') + '\n' + document.getElementById('prompt').textContent +
-             document.getElementById('line').value;
-    });
+  // The transcript as the page shows it, its notes too, with the open line and the field.
+  async text() {
+    return await this.page.evaluate(kTextOf) + await this.page.locator('#line').inputValue();
+  }
+
+  // Waits for fn(arg) in the page to be true; what says what failed.
+  async until(fn, arg, what) {
+    try {
+      await this.page.waitForFunction(fn, arg, { timeout: kWait });
+    } catch {
+      check(false, what, await this.text().catch(() => '(no page)'));
+      throw new Stop();
+    }
   }
 
   // Waits for a condition on the transcript: a text it holds, or a RegExp.
   async waitFor(wanted, what) {
     const source = wanted instanceof RegExp ? wanted.source : null;
-    try {
-      await this.page.waitForFunction(([text, pattern]) => {
-        const lines = Array.from(document.querySelectorAll('#transcript > div'), (line) => line.textContent);
-        const shown = lines.join('\n') + '\n' + document.getElementById('prompt').textContent;
-        return pattern !== null ? new RegExp(pattern).test(shown) : shown.includes(text);
-      }, [wanted instanceof RegExp ? null : wanted, source], { timeout: kWait });
-    } catch {
-      check(false, what, await this.text().catch(() => '(no page)'));
-      throw new Stop();
-    }
+    await this.until(([text, pattern, textOf]) => {
+      // eslint-disable-next-line no-eval
+      const shown = eval(textOf);
+      return pattern !== null ? new RegExp(pattern).test(shown) : shown.includes(text);
+    }, [wanted instanceof RegExp ? null : wanted, source, kTextOf], what);
   }
 
   async waitForSelector(selector, what, state = 'visible') {
@@ -97,6 +133,10 @@ class Page {
       check(false, what, await this.text().catch(() => '(no page)'));
       throw new Stop();
     }
+  }
+
+  async waitForStatus(pattern, what) {
+    await this.until((p) => new RegExp(p).test(document.getElementById('status').innerText), pattern.source, what);
   }
 
   async answer(text) {
@@ -117,17 +157,90 @@ class Page {
     }, text);
   }
 
+  // A press as the device makes it: a tap on a phone, a click elsewhere.
+  async press(selector) {
+    const target = this.page.locator(selector);
+    if (this.kind.startsWith('phone')) await target.tap(); else await target.click();
+  }
+
   async newRun() {
-    await this.waitFor('Нажмите Enter, чтобы начать заново.', 'the offer to start again');
+    await this.waitFor('Нажмите Enter, чтобы начать заново', 'the offer to start again');
     await this.page.locator('#line').press('Enter');
-    await this.waitFor(/начать заново\.\n+Введите размер квадратной матрицы: $/, 'a new run');
+    await this.waitFor(/начать заново[^\n]*\n+Введите размер квадратной матрицы: $/, 'a new run');
+  }
+
+  async focused() { return this.page.evaluate(() => document.activeElement && document.activeElement.id); }
+
+  async clipboard() { return this.page.evaluate(() => navigator.clipboard.readText()); }
+
+  async shot(name) {
+    await this.page.screenshot({ path: path.join(shots, `${this.kind}-${name}.png`) });
+  }
+
+  // axe-core's every rule at this moment: no violation.
+  async accessible(moment) {
+    if (!await this.page.evaluate(() => typeof window.axe === 'object')) {
+      await this.page.addScriptTag({ content: readFileSync(axeSource, 'utf8') });
+    }
+    const violations = await this.page.evaluate(async () => {
+      const result = await window.axe.run(document, { resultTypes: ['violations'] });
+      return result.violations.map((v) => `${v.id} (${v.impact}): ${v.help} — ` +
+                                          v.nodes.map((n) => n.target.join(' ') + ' ' + n.failureSummary).join('; '));
+    });
+    check(violations.length === 0, `${this.kind}: axe finds no violation ${moment}`, violations.join('\n'));
+  }
+
+  // The chart's k labels and caption, the history's rows, as the page has them.
+  async chart() {
+    return this.page.evaluate(() => ({
+      kLabels: Array.from(document.querySelectorAll('#chart .k-label'), (t) => t.textContent),
+      dLabels: Array.from(document.querySelectorAll('#chart .d-label'), (t) => t.textContent),
+      caption: document.getElementById('chart-text').textContent,
+      legend: document.getElementById('legend').textContent,
+      shown: !document.getElementById('history').hidden && !document.getElementById('figure').hidden,
+    }));
   }
 }
 
 const kReport = ['X0 = 1.764', 'X1 = 1.47', 'Число итераций: 5', 'Первая норма матрицы A: 0.5',
                  'Вторая норма матрицы A: 0.6', 'Третья норма матрицы A: 0.469042'];
 const kSystem = ['2', '0.001', '0.1', '0.4', '0.1', '0.2', '1', '1', '2'];
+const kSystemText = kSystem.join('\n') + '\n';
 const kEndless = '1 0.1\n0.999999999999\n1 1\n';
+const kRefused = '2 0.001\n1 0.9\n0.1 0.2\n1 1\n2\n';
+// 206 784 830 passes, the last of which leaves X as it was.
+const kStops = '1 1e-9\n0.9999999\n1 1\n';
+const kTenByTen = (() => {
+  const rows = [];
+  for (let i = 0; i < 10; i++) rows.push(Array.from({ length: 10 }, (_, j) => (i === j ? '0.05' : '0.025')).join(' '));
+  return '10 0.001\n' + rows.join('\n') + '\n' + Array(10).fill('1').join(' ') + '\n1\n';
+})();
+const kStartAgain = 'Нажмите Enter, чтобы начать заново';
+
+// Relative luminance and contrast, as WCAG defines them, of CSS rgb() colours.
+function contrast(a, b) {
+  const lum = (c) => {
+    const [r, g, bl] = c.match(/[\d.]+/g).slice(0, 3).map(Number).map((v) => {
+      const s = v / 255;
+      return s <= 0.03928 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
+    });
+    return 0.2126 * r + 0.7152 * g + 0.0722 * bl;
+  };
+  const [x, y] = [lum(a), lum(b)].sort((p, q) => q - p);
+  return (x + 0.05) / (y + 0.05);
+}
+
+// Waits for a download started by press, and gives its bytes.
+async function download(p, press) {
+  let saved;
+  try {
+    [saved] = await Promise.all([p.page.waitForEvent('download', { timeout: kWait }), press()]);
+  } catch {
+    check(false, 'a download', await p.text());
+    throw new Stop();
+  }
+  return { name: saved.suggestedFilename(), bytes: await readFile(await saved.path()) };
+}
 
 // ---- The cases -------------------------------------------------------------------
 
@@ -140,7 +253,6 @@ const kEditingKeys = ['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'Home',
 
 const kCases = [
   ['a system typed key by key, mended with Backspace, gives the native report', async (p) => {
-    await p.waitFor('Введите размер квадратной матрицы: ', 'the first prompt');
     await p.page.locator('#line').pressSequentially('3');
     await p.page.keyboard.press('Backspace');
     await p.page.keyboard.type('2');
@@ -182,19 +294,36 @@ const kCases = [
     check(!/Неверное значение/.test(text), 'no pasted number refused', text);
   }],
 
+  ['a paste with CR-only line ends, as an old Mac file, gives the native report', async (p) => {
+    await p.paste(kSystem.join('\r') + '\r');
+    await p.waitFor('Третья норма матрицы A: 0.469042', 'the report of a CR-only paste');
+    const text = await p.text();
+    check(!/Неверное значение/.test(text) && text.includes('A[1][1] = \n'), 'every line taken', text);
+  }],
+
+  ['a paste whose last line is partial sends the whole lines and keeps the rest in the field', async (p) => {
+    await p.paste('2 0.001\n0.1 0.4\n0.1');
+    await p.waitFor('A[1][0] = ', 'the prompt after the whole lines');
+    check(await p.page.locator('#line').inputValue() === '0.1', 'the partial line stays in the field',
+          await p.page.locator('#line').inputValue());
+    const text = await p.page.evaluate(kTextOf);
+    check(!text.includes('A[1][0] = 0.1'), 'and is not sent', text);
+    await p.page.locator('#line').press('Enter');
+    await p.waitFor(/A\[1\]\[0\] = 0\.1\nA\[1\]\[1\] = $/, 'Enter sends it then');
+  }],
+
   ['Ctrl+C copies a selection, and without one stops the passes; Ctrl+V pastes', async (p) => {
     await p.paste(kEndless);
     await p.waitForSelector('#interrupt', 'the «Прервать» button during the passes');
-    await p.page.waitForFunction(() => document.getElementById('status').textContent.includes('Итерации: '),
-                                 null, { timeout: kWait }).catch(() => { throw new Stop(); });
+    await p.waitForStatus(/Итерации: /, 'the progress line');
     await p.page.evaluate(() => {
       const range = document.createRange();
-      range.selectNodeContents(document.querySelector('#transcript > div'));
+      range.selectNodeContents(document.querySelector('#transcript .line'));
       document.getSelection().removeAllRanges();
       document.getSelection().addRange(range);
     });
     await p.page.keyboard.press('Control+C');
-    const copied = await p.page.evaluate(() => navigator.clipboard.readText());
+    const copied = await p.clipboard();
     check(copied.startsWith('Введите размер квадратной матрицы:'), 'Ctrl+C copies the selection', copied);
     check(await p.page.locator('#interrupt').isVisible(), 'and the passes go on');
     await p.page.evaluate(() => document.getSelection().removeAllRanges());
@@ -205,11 +334,55 @@ const kCases = [
     check(text.includes('Точность не достигнута: счёт прерван.\nРешение системы:'), 'the report says why', text);
     check(!text.includes('Итерации: '), 'no progress line in the transcript', text);
     check(await p.page.locator('#status').textContent() === '', 'the progress line is gone');
+    const { caption } = await p.chart();
+    check(/Простая итерация: [\d\u00a0]+ проход\S*; счёт прерван на проходе/.test(caption),
+          'the chart says the run was interrupted', caption);
     await p.newRun();
     await p.page.evaluate(() => navigator.clipboard.writeText('2 0.001'));
     await p.page.locator('#line').focus();
     await p.page.keyboard.press('Control+V');
     check(await p.page.locator('#line').inputValue() === '2 0.001', 'Ctrl+V pastes into the line');
+  }],
+
+  ['a selection inside the field and Ctrl+C copies it, and the dialogue goes on', async (p) => {
+    // Chromium's document selection holds the field's; Firefox's does not,
+    // and the second time round the page meets one like it.
+    for (const [n, documentSees] of [[1, true], [2, false]]) {
+      if (!documentSees) {
+        await p.page.evaluate(() => {
+          const own = Document.prototype.getSelection;
+          document.getSelection = function () {
+            const selection = own.call(this);
+            return document.activeElement.tagName === 'INPUT' ? { toString: () => '' } : selection;
+          };
+        });
+      }
+      await p.page.locator('#line').fill('0.125');
+      const [from, to] = documentSees ? [2, 5] : [0, 3];
+      await p.page.evaluate(([f, t]) => document.getElementById('line').setSelectionRange(f, t), [from, to]);
+      await p.page.keyboard.press('Control+C');
+      check(await p.clipboard() === '0.125'.slice(from, to), 'the selected part is copied', await p.clipboard());
+      await p.page.locator('#line').press('Enter');
+      await p.until(([n]) => (document.getElementById('transcript').textContent.match(/Неверное значение!/g) || []).length === n,
+                    [n], 'the line sent afterwards');
+      const text = await p.text();
+      check(!text.includes('^C') && text.includes('Введите размер квадратной матрицы: 0.125\nНеверное значение!'),
+            documentSees ? 'the run was not ended' : 'nor where the document\'s selection leaves out the field\'s', text);
+    }
+  }],
+
+  ['Ctrl+Shift+C is the browser\'s: it never stops the passes', async (p) => {
+    await p.paste(kEndless);
+    await p.waitForStatus(/Итерации: /, 'the progress line');
+    await p.page.locator('#line').focus();
+    await p.page.keyboard.press('Control+Shift+C');
+    // Each new drawing of the line comes after the passes have looked for a stop.
+    for (let i = 0; i < 2; i++) {
+      const before = await p.page.locator('#status').textContent();
+      await p.until((b) => document.getElementById('status').textContent !== b, before, 'the passes go on');
+    }
+    check(await p.page.locator('#interrupt').isVisible() && !(await p.text()).includes('счёт прерван'),
+          'the passes still run after Ctrl+Shift+C', await p.text());
   }],
 
   ['the buttons: «Пример», «Решить другим методом», the chart, copy and save', async (p) => {
@@ -218,35 +391,55 @@ const kCases = [
     await p.waitForSelector('#chart polyline', 'the chart after the report');
     const points = await p.page.locator('#chart polyline').getAttribute('data-points');
     check(points === '6', 'the chart has a point for each of the 6 passes', points);
-    const legend = await p.page.locator('#chart text').allTextContents();
-    check(legend.some((t) => t.startsWith('Граница: нужно меньше ')) &&
-          await p.page.locator('#chart line.bound').count() === 2, 'the bound\'s line and its legend', legend.join(' | '));
+    const first = await p.chart();
+    check(first.legend.includes('граница: d должно стать меньше 0.00113') &&
+          await p.page.locator('#chart line.bound').count() === 1, 'the bound\'s line and its legend', first.legend);
+    check(first.caption.includes('d = 0.00112 стало меньше границы 0.00113'),
+          'the caption tells the last change from the bound', first.caption);
     await p.page.locator('#other-method').click();
     await p.waitFor(/Число итераций: 5[\s\S]*Число итераций: 7/, 'the report by the other method');
     const text = await p.text();
     check(text.includes('X0 = 1.765\nX1 = 1.47\nЧисло итераций: 7'), 'simple iteration\'s report', text);
-    await p.page.waitForFunction(() => document.querySelectorAll('#chart polyline').length === 2, null,
-                                 { timeout: kWait }).catch(() => { throw new Stop(); });
-    const caption = await p.page.locator('#chart-text').textContent();
-    check(caption.includes('Метод Зейделя: 5 итераций') && caption.includes('Простая итерация: 7 итераций'),
+    await p.until(() => document.querySelectorAll('#chart polyline').length === 2, null, 'both curves');
+    const { caption } = await p.chart();
+    check(caption.includes('Метод Зейделя: 6 проходов') && caption.includes('Простая итерация: 8 проходов'),
           'the chart says both curves in words', caption);
     await p.page.locator('#chart').hover({ position: { x: 100, y: 100 } });
-    const label = await p.page.locator('#chart text[visibility="visible"]').last().textContent();
-    check(/^k = \d+, d = /.test(label), 'the pointer shows k and d', label);
+    const label = await p.page.locator('#chart .tip').textContent();
+    check(/^k = \d+, d = /.test(label) && await p.page.locator('#chart .tip').getAttribute('visibility') === 'visible',
+          'the pointer shows k and d', label);
+    await p.page.mouse.move(5, 5);
+    check(await p.page.locator('#chart .tip').getAttribute('visibility') === 'hidden',
+          'and the tip is gone when the pointer leaves');
     await p.page.locator('#copy').click();
-    const copied = await p.page.evaluate(() => navigator.clipboard.readText());
-    check(copied.includes('Число итераций: 5') && copied.includes('Число итераций: 7'), 'the transcript is copied');
-    const [download] = await Promise.all([p.page.waitForEvent('download', { timeout: kWait }),
-                                          p.page.locator('#save').click()]);
-    check(download.suggestedFilename() === 'itersolve.txt', 'the transcript is saved as a .txt file',
-          download.suggestedFilename());
+    await p.until(() => document.getElementById('said').textContent !== '', null, '«Копировать всё» says it copied');
+    const copied = await p.clipboard();
+    const runs = copied.split('-'.repeat(40) + '\n');
+    check(runs.length === 2 && runs.every((r) => r.startsWith('Введите размер квадратной матрицы: ')) &&
+          runs[0].includes('Число итераций: 5') && runs[1].includes('Число итераций: 7'),
+          'the copy holds each run\'s text, a separator between them', copied);
+    check(!copied.includes('Нажмите Enter') && !copied.includes('простой итерации'),
+          'and none of the page\'s own lines', copied);
+    const saved = await download(p, () => p.page.locator('#save').click());
+    check(saved.name === 'itersolve.txt' && saved.bytes.toString('utf8') === copied,
+          'the transcript is saved as a .txt file, as copied', saved.name);
+  }],
+
+  ['the menu says that its «Метод Гаусса» is simple iteration', async (p) => {
+    await p.paste(kSystemText.replace(/2\n$/, ''));
+    await p.waitFor('2. Метод Зейделя', 'the menu');
+    const aside = await p.page.evaluate(() => {
+      const line = Array.from(document.querySelectorAll('#transcript .line')).find((l) => l.textContent === '1. Метод Гаусса');
+      return line ? getComputedStyle(line, '::after').content : '';
+    });
+    check(aside.includes('простая итерация'), 'beside item 1: it is simple iteration', aside);
   }],
 
   ['«Конец ввода» and Ctrl+D end the input; Ctrl+C at a prompt ends the run', async (p) => {
     await p.answer('2');
     await p.waitFor('Введите точность вычислений: ', 'the second prompt');
     await p.page.locator('#end-input').click();
-    await p.waitFor('itersolve: ввод данных прерван\nНажмите Enter, чтобы начать заново.', '«Конец ввода»');
+    await p.waitFor('itersolve: ввод данных прерван\n' + kStartAgain, '«Конец ввода»');
     await p.newRun();
     await p.page.locator('#line').focus();
     await p.page.keyboard.press('Control+D');
@@ -254,7 +447,23 @@ const kCases = [
     await p.newRun();
     await p.page.locator('#line').focus();
     await p.page.keyboard.press('Control+C');
-    await p.waitFor('Введите размер квадратной матрицы: ^C\nНажмите Enter, чтобы начать заново.', 'Ctrl-C at a prompt');
+    await p.waitFor('Введите размер квадратной матрицы: ^C\n' + kStartAgain, 'Ctrl-C at a prompt');
+  }],
+
+  ['«Конец ввода» and Ctrl+D with a line typed send it without its end, as a terminal does', async (p) => {
+    for (const [how, press] of [['«Конец ввода»', () => p.page.locator('#end-input').click()],
+                                ['Ctrl+D', () => p.page.keyboard.press('Control+D')]]) {
+      await p.page.locator('#line').fill('2');
+      await press();
+      // The program has the 2 and waits for more, as its word may go on.
+      await p.until(() => document.getElementById('line').value === '' &&
+                          !document.getElementById('end-input').hidden, null, how + ': the line is sent');
+      await p.page.locator('#line').focus();
+      await p.page.keyboard.press('Control+D');
+      await p.waitFor(/матрицы: 2Введите точность вычислений: \nitersolve: ввод данных прерван\nНажмите Enter/,
+                      how + ' with a typed line, then on an empty one');
+      await p.newRun();
+    }
   }],
 
   ['the browser keeps its own keys', async (p) => {
@@ -272,71 +481,524 @@ const kCases = [
     const icon = await p.page.locator('link[rel="icon"]').getAttribute('href');
     check(icon !== null && icon.startsWith('data:'), 'a favicon of its own, which costs no request');
   }],
+
+  // ---- A long run in view, on a laptop and a phone --------------------------------
+  ...['laptop', 'phone'].map((kind) => [`${kind}: a long run keeps its progress line and «Прервать» in view`, async (p) => {
+    await p.page.locator('#example').click();  // a transcript taller than the window
+    await p.waitFor('Третья норма матрицы A: 0.469042', 'the example\'s report');
+    await p.page.locator('#line').press('Enter');
+    await p.waitFor(/начать заново[^\n]*\n+Введите размер квадратной матрицы: $/, 'a new run');
+    await p.paste(kEndless);
+    await p.waitForStatus(/Итер(ации:|\.) .*, (изменение|d =) .*, нужно (меньше|<) [^,]*, \S/,
+                          'the whole progress line, time left too');
+    const inView = await p.page.evaluate(() => {
+      const inside = (id) => {
+        const box = document.getElementById(id).getBoundingClientRect();
+        return box.width > 0 && box.top >= 0 && box.bottom <= innerHeight && box.left >= 0 && box.right <= innerWidth;
+      };
+      const status = document.getElementById('status');
+      const lines = Math.round(status.getBoundingClientRect().height / parseFloat(getComputedStyle(status).lineHeight));
+      const above = document.getElementById('line').getBoundingClientRect().bottom <=
+                    document.getElementById('run-bar').getBoundingClientRect().top;
+      return { status: inside('status'), interrupt: inside('interrupt'), field: inside('line') && above, lines,
+               fields: Array.from(status.querySelectorAll('.field'), (f) => f.getBoundingClientRect().right <= innerWidth) };
+    });
+    check(inView.status && inView.interrupt, 'the progress line and «Прервать» are inside the window', JSON.stringify(inView));
+    check(inView.field, 'and so is the answer field, above them, uncovered', JSON.stringify(inView));
+    check(inView.fields.length === 4 && inView.fields.every(Boolean) && inView.lines <= 2,
+          'every field of the line shows whole, in two lines at most', JSON.stringify(inView));
+    await p.shot('long-run');
+    await p.press('#interrupt');
+    await p.waitFor('Точность не достигнута: счёт прерван.', 'the report after «Прервать»');
+    check(await p.focused() === 'line', 'the answer field has the focus after «Прервать»', await p.focused());
+    check(await p.page.locator('#run-bar').isHidden(), 'and the bar is gone');
+  }, kind]),
+
+  // ---- Buttons that keep the dialogue ------------------------------------------
+  ['«Пример» mid-dialogue asks first, and then starts afresh', async (p) => {
+    await p.typeSystem(['3', '0.01', '0.2']);
+    await p.waitFor('A[0][1] = ', 'the second element prompt');
+    await p.page.locator('#example').click();
+    await p.waitForSelector('#ask', 'a question before the dialogue is lost');
+    await p.shot('ask');
+    await p.page.locator('#ask-no').click();
+    await p.waitForSelector('#ask', 'the question closed', 'hidden');
+    check(await p.focused() === 'line', 'after «Отмена» the field has the focus', await p.focused());
+    await p.answer('0.1');
+    await p.waitFor('A[0][1] = 0.1\nA[0][2] = ', 'and the dialogue goes on');
+    await p.page.locator('#example').click();
+    await p.waitForSelector('#ask', 'the question again');
+    await p.page.locator('#ask-yes').click();
+    await p.waitFor('Третья норма матрицы A: 0.469042', 'the example\'s report');
+    const text = await p.text();
+    check(/A\[0\]\[2\] = \nЭтот запуск оставлен[^\n]*\nВведите размер квадратной матрицы: 2\n/.test(text) &&
+          !text.includes('A[2][2]'), 'the example is a fresh run of its own', text);
+    check(await p.focused() === 'line', 'the field has the focus', await p.focused());
+    // During the passes too.
+    await p.newRun();
+    await p.paste(kEndless);
+    await p.waitForStatus(/Итерации: /, 'the passes');
+    await p.page.locator('#example').click();
+    await p.waitForSelector('#ask', 'a question before the passes are stopped');
+    check((await p.page.locator('#ask-text').textContent()).includes('вычисления'), 'it says the passes run');
+    await p.page.locator('#ask-yes').click();
+    await p.waitFor(/Этот запуск оставлен[^\n]*\nВведите размер квадратной матрицы: 2\n[\s\S]*0\.469042/,
+                    'the example after the passes');
+  }],
+
+  ['Enter after a button never presses it again; focus goes back to the field', async (p) => {
+    await p.page.locator('#example').click();
+    check(await p.focused() === 'line', '«Пример» leaves the focus in the field', await p.focused());
+    await p.waitFor('Третья норма матрицы A: 0.469042', 'the example\'s report');
+    let downloads = 0;
+    p.page.on('download', () => downloads++);
+    await download(p, () => p.page.locator('#save').click());
+    check(await p.focused() === 'line', '«Сохранить .txt» leaves the focus in the field', await p.focused());
+    await p.page.keyboard.press('Enter');
+    await p.waitFor(/начать заново[^\n]*\n+Введите размер квадратной матрицы: $/, 'Enter starts the next run');
+    check(downloads === 1, 'and saves nothing again', String(downloads));
+    // A button reached by Tab does its work and hands the focus back.
+    await p.page.locator('#copy').focus();
+    await p.page.keyboard.press('Enter');
+    await p.until(() => document.getElementById('said').textContent !== '', null, 'the copy by the keyboard');
+    check(await p.focused() === 'line', 'then the field has the focus', await p.focused());
+  }],
+
+  ['Enter and a paste after a report start the next run with them', async (p) => {
+    await p.paste(kSystemText);
+    await p.waitFor(kStartAgain, 'the first report');
+    await p.page.locator('#line').fill('2 0.001');
+    await p.page.keyboard.press('Enter');
+    await p.waitFor(/начать заново[^\n]*\n+Введите размер квадратной матрицы: 2 0\.001\nВведите точность вычислений: Заполните/,
+                    'the typed line answers the next run');
+    await p.paste('0.1 0.4\n0.1 0.2\n1 1\n2\n');
+    await p.waitFor(/0\.001\n[\s\S]*Третья норма матрицы A: 0\.469042\n[\s\S]*0\.469042/, 'its report');
+    await p.waitFor(new RegExp(`${kStartAgain}[^\\n]*\\n[\\s\\S]*${kStartAgain}`), 'the second offer');
+    await p.paste(kSystemText);
+    await p.until((t) => (document.getElementById('transcript').textContent.match(new RegExp(t, 'g')) || []).length === 3,
+                  'Третья норма матрицы A: 0.469042', 'a paste after the report is a third run');
+    const text = await p.text();
+    check(!/Неверное значение/.test(text), 'nothing refused', text);
+  }],
+
+  // ---- Decimal commas ---------------------------------------------------------------
+  ['answers with decimal commas are offered «Заменить запятые на точки», never a row of refusals', async (p) => {
+    await p.paste('2\t0,001\r\n0,1\t0,4\r\n0,1\t0,2\r\n1\t1\r\n2\r\n');
+    await p.waitForSelector('#comma', 'the offer to mend the commas');
+    check((await p.text()).trim() === 'Введите размер квадратной матрицы:', 'nothing is sent before the student says',
+          await p.text());
+    check((await p.page.locator('#comma-text').textContent()).includes('0,001'), 'the offer shows the comma');
+    await p.shot('comma');
+    await p.page.locator('#comma-fix').click();
+    await p.waitFor('Третья норма матрицы A: 0.469042', 'the report of the mended system');
+    let text = await p.text();
+    check(!/Неверное значение/.test(text), 'no number refused', text);
+    check(await p.focused() === 'line', 'the field has the focus', await p.focused());
+    await p.newRun();
+    await p.page.locator('#line').fill('0,5');
+    await p.page.keyboard.press('Enter');
+    await p.waitForSelector('#comma', 'the offer for a typed comma');
+    await p.page.keyboard.press('Enter');  // the offer says Enter mends and sends
+    await p.waitFor('Введите размер квадратной матрицы: 0.5\nНеверное значение!', 'the point sent');
+    text = await p.text();
+    check(!text.includes('0,5'), 'and not the comma', text);
+  }],
+
+  // ---- Loading and leaving --------------------------------------------------------------
+  ['leaving a half-typed dialogue or running passes asks first', async (p) => {
+    const dialogs = [];
+    const closeAsking = async () => {
+      const asked = p.page.waitForEvent('dialog', { timeout: kWait });
+      await p.page.close({ runBeforeUnload: true });
+      const dialog = await asked;
+      dialogs.push(dialog.type());
+      await dialog.dismiss();
+    };
+    await p.answer('2');
+    await p.waitFor('Введите точность вычислений: ', 'the second prompt');
+    try { await closeAsking(); } catch { check(false, 'a half-typed dialogue asks before the page goes'); throw new Stop(); }
+    check(dialogs[0] === 'beforeunload', 'a half-typed dialogue asks before the page goes', dialogs.join(' '));
+    check(!p.page.isClosed(), 'and stays when the student says no');
+    await p.page.keyboard.press('Control+D');
+    await p.waitFor(kStartAgain, 'the run ended');
+    await p.page.locator('#line').fill('');
+    const closed = p.page.waitForEvent('close', { timeout: kWait });
+    let asked = false;
+    p.page.on('dialog', (d) => { asked = true; d.accept(); });
+    await p.page.close({ runBeforeUnload: true });
+    await closed.catch(() => {});
+    check(!asked, 'after a report nothing is lost, and nothing is asked');
+  }],
+
+  ['the passes running ask before the page goes too', async (p) => {
+    await p.paste(kEndless);
+    await p.waitForStatus(/Итерации: /, 'the passes');
+    const asked = p.page.waitForEvent('dialog', { timeout: kWait });
+    await p.page.close({ runBeforeUnload: true });
+    try {
+      const dialog = await asked;
+      check(dialog.type() === 'beforeunload', 'running passes ask before the page goes');
+      await dialog.accept();
+    } catch {
+      check(false, 'running passes ask before the page goes');
+    }
+  }],
+
+  // ---- The chart tells the truth ----------------------------------------------------------
+  ['the chart of a long run: whole grouped k, every decade, and X that stopped changing', async (p) => {
+    await p.paste(kStops);
+    await p.waitFor(kStartAgain, 'the report of 206 784 830 passes');
+    const shown = await p.chart();
+    const decades = ['1', '10', '100', '1 000', '10 000', '100 000', '1 000 000', '10 000 000', '100 000 000']
+      .map((s) => s.replace(/ /g, '\u00a0'));
+    check(decades.every((d) => shown.kLabels.includes(d)) &&
+          shown.kLabels.every((l) => /^\d{1,3}(\u00a0\d{3})*$/.test(l)),
+          'every decade of k labelled, whole and grouped', shown.kLabels.join(' | '));
+    const cut = await p.page.evaluate(() => {
+      const box = document.getElementById('chart').getBoundingClientRect();
+      return Array.from(document.querySelectorAll('#chart text'), (t) => t.getBoundingClientRect())
+        .filter((b) => b.width > 0 && (b.left < box.left || b.right > box.right || b.top < box.top || b.bottom > box.bottom))
+        .length;
+    });
+    check(cut === 0, 'no label is cut at the chart\'s edge', String(cut));
+    const low = Math.min(...shown.dLabels.map((l) => (l === '1' ? 0 : l === '10' ? 1 : -Number(l.slice(3).replace(/[⁰¹²³⁴⁵⁶⁷⁸⁹]/g,
+      (c) => '⁰¹²³⁴⁵⁶⁷⁸⁹'.indexOf(c))))));
+    check(shown.dLabels.length >= 17 && low <= -16, 'every decade of d labelled, down to the bound', shown.dLabels.join(' | '));
+    check(shown.caption.includes('206\u00a0784\u00a0830 проходов') && shown.caption.includes('X перестал меняться'),
+          'the caption says X stopped changing at double precision', shown.caption);
+    check(await p.page.locator('#chart path.zero').count() === 1, 'the d of 0 marked at the foot');
+    const overlap = await p.page.evaluate(() => {
+      const legend = document.getElementById('legend').getBoundingClientRect();
+      const chartBox = document.getElementById('chart').getBoundingClientRect();
+      return legend.bottom > chartBox.top && legend.top < chartBox.bottom;
+    });
+    check(!overlap, 'the legend is beside the chart, never over a curve');
+    await p.page.locator('#history').scrollIntoViewIfNeeded();
+    await p.shot('long-chart');
+  }],
+
+  ['a one-pass run draws a point; a cycle and an overflow say so; nothing to draw shows no chart', async (p) => {
+    await p.paste('1 1\n0.1\n1\n1\n');
+    await p.waitFor(kStartAgain, 'the one-pass report');
+    check(await p.page.locator('#chart circle.dot[data-k="1"]').count() === 1, 'a one-pass run draws its point');
+    await p.newRun();
+    await p.paste('1 1e-9\n-0.9999\n1000\n1\n');
+    await p.waitFor(/зациклились[\s\S]*Нажмите Enter/, 'the cycle\'s report');
+    let shown = await p.chart();
+    check(shown.caption.includes('X повторился в точности: итерации зациклились'), 'the caption says it cycled',
+          shown.caption);
+    await p.newRun();
+    await p.paste('1 0.1\n0.5\n1.7e308\n1\n');
+    await p.waitFor(/переполнение[\s\S]*Нажмите Enter/, 'the overflow\'s report');
+    shown = await p.chart();
+    check(!shown.shown && await p.page.locator('#chart *').count() === 0, 'no d to draw: no chart', shown.caption);
+    const said = await p.page.locator('#no-chart').textContent();
+    check(said.includes('переполнились'), 'the page says in words how it ended', said);
+    // A new run clears the old chart: a refused system has none.
+    await p.newRun();
+    await p.paste(kSystemText);
+    await p.waitFor(/0\.469042\n[\s\S]*Нажмите Enter/, 'a report with a chart');
+    check((await p.chart()).shown, 'its chart');
+    await p.newRun();
+    check(!(await p.chart()).shown, 'a new run hides the old chart');
+    await p.paste(kRefused);
+    await p.waitFor('Условие сходимости по евклидовой метрике не выполняется!', 'the refusal');
+    check(!(await p.chart()).shown, 'a refused system shows no chart');
+  }],
+
+  ['the count of passes against the report\'s count, said once beside the report', async (p) => {
+    await p.paste(kSystemText);
+    await p.waitFor(kStartAgain, 'the report');
+    const notes = await p.page.evaluate(() => Array.from(document.querySelectorAll('body *'))
+      .filter((e) => e.children.length === 0 && /на единицу меньше/.test(e.textContent)).map((e) => e.id + ': ' + e.textContent));
+    check(notes.length === 1 && notes[0].includes('6 проходов') && notes[0].includes('«Число итераций: 5»'),
+          'one note: 6 passes are 5 iterations', notes.join('\n'));
+  }],
+
+  // ---- The table of iterations --------------------------------------------------------------
+  ['the table of iterations: the history\'s rows, copied as columns and saved as --trace writes them', async (p) => {
+    const inputs = [kSystemText, '1 0.001\n0.99995\n1\n1\n'];
+    for (const [n, input] of inputs.entries()) {
+      await p.paste(input);
+      await p.until(([wanted, n]) => document.querySelectorAll('#transcript .note').length === n + 1, [kStartAgain, n],
+                    'the report');
+      const { trace } = native(input, [], true);
+      const rows = trace.toString('utf8').trim().split('\n');
+      await p.page.locator('#table-toggle').click();
+      await p.waitForSelector('#table tbody tr', 'the table');
+      check(await p.page.locator('#table').getAttribute('data-rows') === String(rows.length - 1),
+            `the table holds the history's ${rows.length - 1} rows`, await p.page.locator('#table').getAttribute('data-rows'));
+      if (!await p.page.locator('#table-more').isHidden()) await p.page.locator('#table-more').click();
+      const shownRows = await p.page.locator('#table tbody tr').count();
+      check(shownRows === rows.length - 1, 'and shows each of them', String(shownRows));
+      const first = await p.page.locator('#table tbody tr').first().locator('th, td').allTextContents();
+      check(first.join(',') === rows[1], 'a row as the history has it', first.join(',') + '\n' + rows[1]);
+      await p.page.locator('#table-copy').click();
+      await p.until(() => document.getElementById('table-said').textContent !== '', null, 'the table copied');
+      const copied = (await p.clipboard()).split('\n').filter((l) => l !== '').map((l) => l.split('\t'));
+      check(copied.length === rows.length && copied.every((cells, i) => cells.join(',') === rows[i]),
+            'the copied table pastes as columns: a header line, then each row\'s cells', copied.slice(0, 3).join('\n'));
+      const saved = await download(p, () => p.page.locator('#table-save').click());
+      check(saved.name.endsWith('.csv') && Buffer.compare(saved.bytes, trace) === 0,
+            'the saved CSV is byte for byte what --trace writes', saved.bytes.subarray(0, 200).toString());
+      if (n + 1 < inputs.length) await p.newRun();
+    }
+  }],
+
+  // ---- A refusal explained ------------------------------------------------------------------
+  ['a refused system is explained with the program\'s norms, and what to try', async (p) => {
+    await p.paste(kRefused);
+    await p.waitFor('Условие сходимости по евклидовой метрике не выполняется!\n', 'the refusal');
+    const text = await p.text();
+    const { stdout } = native(kRefused);
+    check(text.includes(stdout.slice(stdout.indexOf('Выберите метод')) + 'Почему программа отказалась'),
+          'the program\'s refusal as it was', text + '\n--- native ---\n' + stdout);
+    await p.waitForSelector('#refusal', 'the explanation');
+    const said = await p.page.locator('#refusal').textContent();
+    check(said.includes('1.36382') && said.includes('по строкам): 1.9') && said.includes('по столбцам): 1.1'),
+          'the Frobenius, row-sum and column-sum norms', said);
+    check(said.includes('достаточное, но не необходимое') && said.includes('переставьте') && said.includes('диагональ'),
+          'sufficient, not necessary, and reorder for a dominant diagonal', said);
+    await p.shot('refusal');
+    await p.newRun();
+    await p.paste('2 0.001\n0.9 0\n0 0.9\n1 1\n1\n');
+    await p.waitFor(/не выполняется![\s\S]*не выполняется!\n/, 'the second refusal');
+    const second = await p.page.locator('#refusal').textContent();
+    check(/первая норма \(наибольшая сумма модулей по строкам\) и вторая норма [^.]*меньше 1/.test(second),
+          'a norm below 1 is named: that alone is enough for simple iteration', second);
+  }],
+
+  // ---- A system typed as A·x = b ---------------------------------------------------------------
+  ['«A·x = b» runs the program with --ax-b: a system solved in that form, and its refusal explained', async (p) => {
+    await p.page.locator('#ax-b').click();
+    await p.waitFor('Введите размер квадратной матрицы: ', 'the first prompt in the A·x = b form');
+    check(await p.page.locator('#ax-b').getAttribute('aria-pressed') === 'true', 'the button shows the form is on');
+    const system = '3 0.000001\n5 -1 0\n2 -8 1\n1 3 -6\n6 12 -14\n2\n';
+    await p.paste(system);
+    await p.waitFor(kStartAgain, 'the report of the A·x = b system');
+    await p.page.locator('#copy').click();
+    await p.until(() => document.getElementById('said').textContent !== '', null, 'the copy');
+    const { stdout } = native(system, ['--ax-b']);
+    const kFirst = 'Введите размер квадратной матрицы: ';
+    const copied = await p.clipboard();
+    check(copied === kFirst + system + stdout.slice(kFirst.length), 'the transcript is the program\'s with --ax-b, byte for byte',
+          copied + '\n--- native ---\n' + stdout);
+    check(copied.includes('Система приведена к виду X = AX + B') && copied.includes('X1 = -1\nX2 = 2'), 'the system solved');
+    // The next run keeps the form; a bad order of the rows is refused and explained.
+    const badOrder = '3 0.001\n0.09 3 -0.15\n4 0.24 -0.08\n0.04 -0.08 4\n9 8 20\n1\n';
+    await p.newRun();
+    await p.paste(badOrder);
+    await p.waitFor('Условие сходимости по евклидовой метрике не выполняется!', 'the refusal in the A·x = b form');
+    await p.waitForSelector('#refusal', 'its explanation');
+    const said = await p.page.locator('#refusal').textContent();
+    check(said.includes('переставьте уравнения системы A·x = b') && said.includes('диагональный'),
+          'reorder the equations so that each diagonal element dominates its row', said);
+    await p.newRun();
+    await p.paste('3 0.001\n4 0.24 -0.08\n0.09 3 -0.15\n0.04 -0.08 4\n8 9 20\n1\n');
+    await p.waitFor(/Решение системы:\n\nX0 = /, 'the reordered system solved');
+    await p.waitForSelector('#chart polyline', 'its chart');
+    // The example in this form, then back to X = A·X + B.
+    await p.newRun();
+    await p.page.locator('#example').click();
+    await p.waitFor(/a\[1\]\[1\] = 3\n[\s\S]*Число итераций: /, 'the example in the A·x = b form');
+    await p.page.locator('#ax-b').click();
+    await p.waitFor(/начать заново[^\n]*\n+Введите размер квадратной матрицы: $/, 'a run in the X = A·X + B form');
+    check(await p.page.locator('#ax-b').getAttribute('aria-pressed') === 'false', 'the button shows the form is off');
+    await p.paste(kSystemText);
+    await p.waitFor(/Заполните матрицу А: [\s\S]*0\.469042/, 'the plain dialogue again');
+  }],
+
+  // ---- The phone ------------------------------------------------------------------------------
+  ['phone: a system from the soft keyboard, and the page\'s keys, which never take the focus', async (p) => {
+    const field = p.page.locator('#line');
+    check(await field.getAttribute('inputmode') === 'decimal', 'the keyboard offered is for numbers');
+    check(await field.getAttribute('autocapitalize') === 'off' && await field.getAttribute('autocorrect') === 'off' &&
+          await field.getAttribute('spellcheck') === 'false', 'nothing corrected or capitalised');
+    check(await p.page.locator('#keys').isVisible(), 'keys for the minus, the point and e');
+    await field.tap();
+    await p.page.evaluate(() => {
+      window.blurs = 0;
+      document.getElementById('line').addEventListener('blur', () => window.blurs++);
+    });
+    for (const answer of kSystem) {
+      await p.page.keyboard.insertText(answer.replace('.', ''));
+      if (answer.includes('.')) {  // the point from the page's own key, where the keyboard's is a comma
+        await p.page.keyboard.press('Home');
+        await p.page.keyboard.press('ArrowRight');
+        await p.page.locator('#keys button[data-key="."]').tap();
+      }
+      await p.page.locator('#enter').tap();
+    }
+    await p.waitFor('Третья норма матрицы A: 0.469042', 'the report on a phone');
+    const text = await p.text();
+    for (const line of kReport) check(text.includes(line), 'the phone shows ' + line, text);
+    check(await p.page.evaluate(() => window.blurs) === 0 && await p.focused() === 'line',
+          'the page\'s keys and ⏎ never took the focus from the field', String(await p.page.evaluate(() => window.blurs)));
+    const small = await p.page.evaluate(() => Array.from(document.querySelectorAll('button, input'))
+      .filter((e) => e.offsetParent !== null)
+      .map((e) => [e.id || e.textContent, e.getBoundingClientRect()])
+      .filter(([, b]) => b.width < 44 || b.height < 44).map(([n, b]) => `${n} ${b.width}x${b.height}`));
+    check(small.length === 0, 'every control is at least 44x44 px', small.join(', '));
+    const tiny = await p.page.evaluate(() => {
+      const svg = document.getElementById('chart');
+      const scale = svg.getBoundingClientRect().width / svg.viewBox.baseVal.width;
+      return Array.from(svg.querySelectorAll('text'), (t) => parseFloat(getComputedStyle(t).fontSize) * scale)
+        .concat([parseFloat(getComputedStyle(document.getElementById('legend')).fontSize)])
+        .filter((size) => size < 12);
+    });
+    check(tiny.length === 0, 'the chart\'s text is at least 12 px', tiny.join(' '));
+    const scrolls = await p.page.evaluate(() => document.scrollingElement.scrollHeight > innerHeight);
+    check(scrolls, 'the transcript scrolls as the page does');
+  }, 'phone'],
+
+  ['phone: a 10x10 system scrolls sideways, never wraps a row; so does its table', async (p) => {
+    await p.paste(kTenByTen);
+    await p.waitFor(kStartAgain, 'the 10x10 report');
+    const shown = await p.page.evaluate(() => {
+      const transcript = document.getElementById('transcript');
+      const height = parseFloat(getComputedStyle(transcript).lineHeight);
+      return { wrapped: Array.from(transcript.querySelectorAll('.line'))
+                 .filter((l) => l.getBoundingClientRect().height > height * 1.5).map((l) => l.textContent),
+               scrolls: transcript.scrollWidth > transcript.clientWidth };
+    });
+    check(shown.wrapped.length === 0 && shown.scrolls, 'each row on one line, the transcript scrolling sideways',
+          shown.wrapped.join('\n'));
+    await p.page.locator('#table-toggle').tap();
+    await p.waitForSelector('#table tbody tr', 'the table');
+    const table = await p.page.evaluate(() => {
+      const box = document.querySelector('.table-scroll');
+      return { scrolls: box.scrollWidth > box.clientWidth, inside: box.getBoundingClientRect().right <= innerWidth };
+    });
+    check(table.scrolls && table.inside, 'the table scrolls sideways inside the screen', JSON.stringify(table));
+    await p.page.locator('#table-box').scrollIntoViewIfNeeded();
+    await p.shot('table');
+  }, 'phone'],
+
+  // ---- Accessibility, light and dark, on a laptop and a phone ----------------------------------
+  ...['laptop', 'phone', 'laptop-dark', 'phone-dark'].map((kind) => [`${kind}: axe at the start, mid-dialogue and after a report`, async (p) => {
+    const dark = kind.endsWith('dark');
+    const background = await p.page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+    check(dark === (contrast(background, 'rgb(0, 0, 0)') < 3), `${kind}: the colours follow the system's scheme`, background);
+    await p.accessible('at the start');
+    await p.shot('start');
+    await p.paste(kSystemText.replace(/2\n$/, ''));
+    await p.waitFor('2. Метод Зейделя', 'the menu');
+    await p.page.locator('#line').fill('2');
+    await p.accessible('mid-dialogue');
+    await p.shot('mid-dialogue');
+    const rings = await p.page.evaluate(() => {
+      const field = document.getElementById('line');
+      const style = getComputedStyle(field);
+      return { focus: getComputedStyle(document.documentElement).getPropertyValue('--focus'),
+               border: style.borderTopColor, screen: getComputedStyle(document.getElementById('screen')).backgroundColor,
+               fieldBackground: style.backgroundColor,
+               button: getComputedStyle(document.getElementById('copy')).borderTopColor,
+               page: getComputedStyle(document.body).backgroundColor };
+    });
+    const focusColour = await p.page.evaluate((c) => {
+      const probe = document.createElement('div');
+      probe.style.color = c;
+      document.body.appendChild(probe);
+      const rgb = getComputedStyle(probe).color;
+      probe.remove();
+      return rgb;
+    }, rings.focus.trim());
+    check(contrast(focusColour, rings.page) >= 3 && contrast(focusColour, rings.screen) >= 3,
+          'the focus ring has 3:1 against the page and the screen', JSON.stringify(rings));
+    check(contrast(rings.border, rings.screen) >= 3 && contrast(rings.border, rings.fieldBackground) >= 3 &&
+          contrast(rings.button, rings.page) >= 3, 'the field\'s and buttons\' borders have 3:1', JSON.stringify(rings));
+    await p.page.keyboard.press('Enter');
+    await p.waitFor(kStartAgain, 'the report');
+    await p.waitForSelector('#chart polyline', 'the chart');
+    check(await p.page.evaluate(() => document.getElementById('line').labels !== null &&
+                                      document.getElementById('line').getAttribute('aria-labelledby') !== null),
+          'the field is named after a report too');
+    await p.page.locator('#table-toggle').click();
+    await p.accessible('after a report, with its chart and table');
+    await p.shot('report');
+    await p.page.locator('#history').scrollIntoViewIfNeeded();
+    await p.shot('chart');
+  }, kind]),
 ];
 
 // ---- Runs ------------------------------------------------------------------------
 
-async function runCases(browser, url) {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+const contexts = {};
+async function contextFor(browser, kind, url) {
+  if (contexts[kind]) return contexts[kind];
+  const [device, scheme] = kind.split('-');
+  const context = await browser.newContext({ ...kDevices[device], colorScheme: scheme === 'dark' ? 'dark' : 'light',
+                                             acceptDownloads: true });
+  context.setDefaultTimeout(kWait);
   await context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: url });
+  contexts[kind] = context;
+  return context;
+}
+
+async function runCases(browser, url) {
   const fetched = [];
-  for (const [what, body] of kCases) {
-    const page = new Page(await context.newPage());
+  for (const [what, body, kind = 'laptop'] of kCases) {
+    const context = await contextFor(browser, kind, url);
+    const page = new Page(await context.newPage(), kind);
     page.page.on('request', (request) => fetched.push(request.url()));
-    await page.page.goto(url);
     console.log('---- ' + what);
     try {
+      await page.page.goto(url);
       await page.waitFor('Введите размер квадратной матрицы: ', 'the first prompt');
       await body(page);
     } catch (error) {
       if (!(error instanceof Stop)) check(false, what + ': ' + error.message);
     }
-    await page.page.close();
+    if (!page.page.isClosed()) await page.page.close();
   }
   check(fetched.every((address) => address.startsWith(url) || address.startsWith('blob:') ||
                                    address.startsWith('data:')),
         'nothing fetched from elsewhere', fetched.filter((a) => !a.startsWith(url)).join(' '));
+  for (const context of Object.values(contexts)) await context.close();
+}
+
+// While the program loads, every control waits for it.
+async function whileLoading(browser, url) {
+  console.log('---- while the program loads');
+  const context = await browser.newContext();
+  context.setDefaultTimeout(kWait);
+  const page = new Page(await context.newPage(), 'laptop');
+  let release;
+  const loaded = new Promise((resolve) => { release = resolve; });
+  await page.page.route('**/itersolve.wasm', async (route) => { await loaded; await route.continue(); });
+  try {
+    await page.page.goto(url);
+    await page.waitForSelector('#loading', 'the loading notice');
+    const live = await page.page.evaluate(() => Array.from(document.querySelectorAll('#line, #enter, .toolbar button'))
+      .filter((e) => !e.hidden && !e.disabled && e.offsetParent !== null).map((e) => e.id));
+    check(live.length === 0, 'every control is disabled until the program is ready', live.join(' '));
+    check((await page.page.locator('#loading').textContent()).includes('Загрузка'), 'the page says it loads');
+    release();
+    await page.waitFor('Введите размер квадратной матрицы: ', 'the first prompt once loaded');
+    check(await page.page.locator('#example').isEnabled() && await page.page.locator('#line').isEnabled(),
+          'then the controls work');
+    await page.page.locator('#example').click();
+    await page.waitFor('Третья норма матрицы A: 0.469042', 'the example once loaded');
+    check(await page.page.locator('#transcript .run').count() === 1, 'one copy of the program at a time');
+  } catch (error) {
+    release();
+    if (!(error instanceof Stop)) check(false, 'while loading: ' + error.message);
+  }
   await context.close();
 }
 
-async function onAPhone(browser, url) {
-  console.log('---- on a phone: 390x844, touch, text from the soft keyboard');
-  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3,
-                                            isMobile: true, hasTouch: true });
-  const page = new Page(await context.newPage());
-  await page.page.goto(url);
-  try {
-    await page.waitFor('Введите размер квадратной матрицы: ', 'the first prompt on a phone');
-    const field = page.page.locator('#line');
-    check(await field.getAttribute('inputmode') === 'decimal', 'the keyboard offered is for numbers');
-    check(await field.getAttribute('autocapitalize') === 'off' && await field.getAttribute('autocorrect') === 'off' &&
-          await field.getAttribute('spellcheck') === 'false', 'nothing corrected or capitalised');
-    check(await page.page.locator('#keys').isVisible(), 'keys for the minus, the point and e');
-    for (const answer of kSystem) {
-      await field.tap();
-      await page.page.keyboard.insertText(answer.replace('.', ''));
-      if (answer.includes('.')) {  // the point from the page's own key, where the keyboard's is a comma
-        await page.page.keyboard.press('Home');
-        await page.page.keyboard.press('ArrowRight');
-        await page.page.locator('#keys button[data-key="."]').tap();
-      }
-      await page.page.locator('#enter').tap();
-    }
-    await page.waitFor('Третья норма матрицы A: 0.469042', 'the report on a phone');
-    const text = await page.text();
-    for (const line of kReport) check(text.includes(line), 'the phone shows ' + line, text);
-    const scrolls = await page.page.evaluate(() => document.scrollingElement.scrollHeight > innerHeight);
-    check(scrolls, 'the transcript scrolls as the page does');
-  } catch (error) {
-    if (!(error instanceof Stop)) check(false, 'on a phone: ' + error.message);
-  }
-  await context.close();
+// Words of Latin letters a Russian message may hold: the files' and the browsers' names.
+const kNames = new Set(['itersolve', 'html', 'js', 'wasm', 'WebAssembly', 'SIMD', 'Chrome', 'Edge', 'Firefox',
+                        'Safari', 'python3', 'm', 'http', 'server']);
+function russian(message) {
+  return (message.match(/[A-Za-z][A-Za-z0-9]*/g) || []).every((word) => kNames.has(word));
 }
 
 async function withoutItsWasm(browser) {
   console.log('---- the site without its .wasm');
   const server = await serve(new Set(['itersolve.wasm']));
   const context = await browser.newContext();
+  context.setDefaultTimeout(kWait);
   const page = await context.newPage();
   try {
     await page.goto(`http://127.0.0.1:${server.address().port}/`);
@@ -344,7 +1006,10 @@ async function withoutItsWasm(browser) {
     const message = await page.locator('#failure').textContent();
     check(message.includes('Программа не загрузилась') && message.includes('itersolve.wasm'),
           'the page says it could not load, and why', message);
-    check(await page.locator('#line').isDisabled(), 'and takes no answers');
+    check(russian(message), 'in Russian alone', message);
+    check(await page.locator('#line').isDisabled() && await page.locator('#example').isDisabled(),
+          'and takes no answers, and no «Пример»');
+    check(await page.locator('#loading').isHidden(), 'and no longer says it loads');
   } catch (error) {
     check(false, 'the site without its .wasm says so: ' + error.message);
   }
@@ -355,7 +1020,8 @@ async function withoutItsWasm(browser) {
 async function fromAFile(browser) {
   console.log('---- the one-file page from file://');
   const context = await browser.newContext();
-  const page = new Page(await context.newPage());
+  context.setDefaultTimeout(kWait);
+  const page = new Page(await context.newPage(), 'laptop');
   const fetched = [];
   page.page.on('request', (request) => fetched.push(request.url()));
   try {
@@ -363,10 +1029,33 @@ async function fromAFile(browser) {
     await page.waitFor('Введите размер квадратной матрицы: ', 'the first prompt of the one-file page');
     await page.typeSystem(kSystem);
     await page.waitFor('Третья норма матрицы A: 0.469042', 'the one-file page\'s report');
+    await page.waitForSelector('#chart polyline', 'the one-file page\'s chart');
     check(fetched.every((address) => address.startsWith('file:') || address.startsWith('data:')),
           'the one-file page loads nothing', fetched.join(' '));
   } catch (error) {
     if (!(error instanceof Stop)) check(false, 'the one-file page: ' + error.message);
+  }
+  await context.close();
+}
+
+// The site's index.html opened as a file: the message names the one-file
+// page beside it, which is there and works.
+async function theSiteFromAFile(browser) {
+  console.log('---- the site\'s index.html from file://');
+  const context = await browser.newContext();
+  context.setDefaultTimeout(kWait);
+  const page = new Page(await context.newPage(), 'laptop');
+  try {
+    await page.page.goto(pathToFileURL(path.join(site, 'index.html')).href);
+    await page.waitForSelector('#failure', 'the page says it could not load');
+    const message = await page.page.locator('#failure').textContent();
+    const named = await page.page.locator('#failure a').getAttribute('href');
+    check(russian(message) && message.includes('itersolve.html'), 'the message, in Russian, names itersolve.html', message);
+    check(named === 'itersolve.html' && existsSync(path.join(site, named)), 'which is there, beside the page', named);
+    await page.page.locator('#failure a').click();
+    await page.waitFor('Введите размер квадратной матрицы: ', 'the one-file page it names works');
+  } catch (error) {
+    if (!(error instanceof Stop)) check(false, 'the site from file://: ' + error.message);
   }
   await context.close();
 }
@@ -378,6 +1067,11 @@ const watchdog = setTimeout(() => {
   process.exit(1);
 }, kWholeRun);
 
+if (!existsSync(axeSource)) {
+  console.log('FAIL axe-core is missing: run npm ci in web/');
+  process.exit(1);
+}
+mkdirSync(shots, { recursive: true });
 const server = await serve(new Set());
 const url = `http://127.0.0.1:${server.address().port}/`;
 const browser = await chromium.launch({
@@ -386,11 +1080,16 @@ const browser = await chromium.launch({
   args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync',
          '--no-first-run', '--disable-quic'],
 });
+const only = process.env.PAGE_TEST_ONLY ? new RegExp(process.env.PAGE_TEST_ONLY) : null;
 try {
+  if (only) kCases.splice(0, kCases.length, ...kCases.filter(([what]) => only.test(what)));
   await runCases(browser, url);
-  await onAPhone(browser, url);
-  await withoutItsWasm(browser);
-  await fromAFile(browser);
+  if (!only) {
+    await whileLoading(browser, url);
+    await withoutItsWasm(browser);
+    await fromAFile(browser);
+    await theSiteFromAFile(browser);
+  }
 } finally {
   await browser.close();
   server.close();
