@@ -102,6 +102,16 @@ bool sameFile(int fd, int standard) {
   return sameVolume && std::memcmp(a.FileId.Identifier, b.FileId.Identifier, sizeof a.FileId.Identifier) == 0;
 }
 
+// Windows has one console a process writes to ("-t CON" beside it).
+bool sameTerminal(int fd, int standard) {
+  DWORD mode;
+  const auto console = [&](int descriptor) {
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+    return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
+  };
+  return console(fd) && console(standard);
+}
+
 bool emptyHistory(int fd) {
   if (diskFile(fd) == nullptr) return true;
   _doserrno = 0;

@@ -53,4 +53,5 @@ bool sinkRow(Trace* trace, PassCount pass, const double* X, int N, double change
 
 bool sinkFlush(Trace* trace) { return drain(trace); }
 
-bool sinkIsError(const Trace* trace) { return !trace->named; }
+// Standard error, or its terminal by another name (/dev/tty).
+bool sinkIsError(const Trace* trace) { return !trace->named || sameTerminal(trace->fd, 2); }

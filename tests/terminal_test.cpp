@@ -225,43 +225,47 @@ TEST(Progress, CtrlZErasesTheLineBeforeTheStop) {
   EXPECT_TRUE(endsWith(screen, kReportEnd)) << screen;
 }
 
-// "-t -" on a terminal: the history goes to standard error, which the line
-// would cut, so none is drawn, however long the passes run.
-TEST(Progress, NotDrawnWhileTheHistoryGoesToStandardError) {
-  Terminal terminal = openRawTerminal(80);
-  ASSERT_GE(terminal.master, 0);
-  std::string command = ITERSOLVE_BINARY;  // in steps: GCC 12 warns, wrongly, of one expression
-  command += " -t -";
-  Child child(spawnOnTerminal(command, kSettings, terminal.name));
-  close(terminal.slave);
-  ASSERT_EQ(write(terminal.master, kEndlessRun.data(), kEndlessRun.size()),
-            static_cast<ssize_t>(kEndlessRun.size()));
-  // The rows flow while the passes run: read them all the while, until the
-  // program closes the terminal (killed first on a failure's way out).
-  std::string screen;
-  std::thread reader([&] { readToTheEnd(terminal.master, &screen); });
-  struct Join {
-    std::thread& thread;
-    Child& child;
-    void now() {
-      if (!thread.joinable()) return;
-      if (child.pid() > 0) kill(child.pid(), SIGKILL);
-      thread.join();
-    }
-    ~Join() { now(); }
-  } join{reader, child};
-  // Well past the quiet first second of the passes, on the program's own clock.
-  EXPECT_TRUE(waitUntilCatching(child.pid(), SIGINT));
-  EXPECT_TRUE(waitUntilRunFor(child.pid(), 1.5));
-  EXPECT_EQ(write(terminal.master, "\x03", 1), 1);
-  int signal = 0;
-  child.wait(&signal);
-  join.now();
-  close(terminal.master);
-  EXPECT_EQ(signal, SIGINT);
-  EXPECT_NE(screen.find("k,x1,d,bound\n1,"), std::string::npos) << "no history on the terminal";
-  EXPECT_EQ(screen.find(kProgress), std::string::npos) << "a progress line among the rows";
-  EXPECT_EQ(screen.find(kErase), std::string::npos) << "a progress line erased among the rows";
+// The history on the terminal, as standard error or by its own name: the
+// line would cut its rows, so none is drawn, however long the passes run.
+TEST(Progress, NotDrawnWhileTheHistoryGoesToTheTerminal) {
+  for (const char* history : {"-", "/dev/tty"}) {
+    SCOPED_TRACE(history);
+    Terminal terminal = openRawTerminal(80);
+    ASSERT_GE(terminal.master, 0);
+    std::string command = ITERSOLVE_BINARY;  // in steps: GCC 12 warns, wrongly, of one expression
+    command += " -t ";
+    command += history;
+    Child child(spawnOnTerminal(command, kSettings, terminal.name));
+    close(terminal.slave);
+    ASSERT_EQ(write(terminal.master, kEndlessRun.data(), kEndlessRun.size()),
+              static_cast<ssize_t>(kEndlessRun.size()));
+    // The rows flow while the passes run: read them all the while, until the
+    // program closes the terminal (killed first on a failure's way out).
+    std::string screen;
+    std::thread reader([&] { readToTheEnd(terminal.master, &screen); });
+    struct Join {
+      std::thread& thread;
+      Child& child;
+      void now() {
+        if (!thread.joinable()) return;
+        if (child.pid() > 0) kill(child.pid(), SIGKILL);
+        thread.join();
+      }
+      ~Join() { now(); }
+    } join{reader, child};
+    // Well past the quiet first second of the passes, on the program's own clock.
+    EXPECT_TRUE(waitUntilCatching(child.pid(), SIGINT));
+    EXPECT_TRUE(waitUntilRunFor(child.pid(), 1.5));
+    EXPECT_EQ(write(terminal.master, "\x03", 1), 1);
+    int signal = 0;
+    child.wait(&signal);
+    join.now();
+    close(terminal.master);
+    EXPECT_EQ(signal, SIGINT);
+    EXPECT_NE(screen.find("k,x1,d,bound\n1,"), std::string::npos) << "no history on the terminal";
+    EXPECT_EQ(screen.find(kProgress), std::string::npos) << "a progress line among the rows";
+    EXPECT_EQ(screen.find(kErase), std::string::npos) << "a progress line erased among the rows";
+  }
 }
 
 // ---- The window made narrower under the line -------------------------------
