@@ -28,7 +28,8 @@
 #include <string>
 #include <utility>
 
-#include "iteration.h"
+#include "iteration_plan.h"
+#include "layout_names.h"
 #include "norms.h"
 #include "reference_pass.h"
 #include "seidel_pass.h"
@@ -185,7 +186,7 @@ void SeidelUnrolled(benchmark::State& state) {
 }
 
 void Simple(benchmark::State& state, int N, SimpleLayout layout) {
-  const Plan plan = {layout, kNever, 0, 1, nullptr, nullptr};
+  const Plan plan = {layout, kNever, 0, 1, nullptr};
   runs(state, N, kLoopNorm, [plan](const Matrix A, const Vector B, int n, double q, Vector X) {
     return iterateWith(plan, A, B, n, boundFor(q), kSimpleIteration, X, {nullptr, nullptr}).passes;
   });

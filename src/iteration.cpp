@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "interrupt.h"
+#include "iteration_plan.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ constexpr double kOutOfTheRace = 1.25;
 constexpr double kTrialGrowth = 16;
 
 // The program's timing reads the steady clock the progress line reads.
-double steadySeconds(void*, SimpleLayout) { return progressClock(); }
+double steadySeconds(SimpleLayout) { return progressClock(); }
 
 // ---- Timing the layouts ----------------------------------------------------
 
@@ -132,25 +133,23 @@ void loopStart(LoopState* state, const Vector B, int N, PassCount due) {
 
 Plan productPlan(int method, int N) {
   const int set = layoutRuns(SimpleLayout::QuadsAvx2) ? 2 : layoutRuns(SimpleLayout::QuadsAvx) ? 1 : 0;
-  const int rows = N < 0 ? 0 : N;
-  return {kFirst[set][rows], method == kSimpleIteration ? kTuneAfter : kNever, kWarmUpTurns, kTimedTurns,
-          steadySeconds, nullptr};
+  return {kFirst[set][N], method == kSimpleIteration ? kTuneAfter : kNever, kWarmUpTurns, kTimedTurns,
+          steadySeconds};
 }
 
 IterationResult iterate(const Matrix A, const Vector B, int N, double eps, double q, int method, Vector X,
                         const Watchers& watchers) {
+  const int rows = N < 0 ? 0 : N;  // no rows: every loop is empty, as for 0
   // q never changes, so the bound is formed once, in the order (1 - q) * eps / q.
   const double bound = ((1 - q) * eps) / q;
-  return iterateWith(productPlan(method, N), A, B, N, bound, method, X, watchers);
+  return iterateWith(productPlan(method, rows), A, B, rows, bound, method, X, watchers);
 }
 
-// Stretch after stretch, each ended on a multiple of kStretch (or early, by a
-// full hold of the history's rows): then the rows are written and, at the
-// multiple, a request to stop ends the passes, the progress line is ticked,
-// and the layouts' trial moves on.
-IterationResult iterateWith(const Plan& plan, const Matrix A, const Vector B, int size, double bound, int method,
+// Stretch after stretch: after each the held rows are written; at a multiple
+// of kStretch (not after a full hold) a request to stop ends the passes, the
+// progress line is ticked, and the layouts' trial moves on.
+IterationResult iterateWith(const Plan& plan, const Matrix A, const Vector B, int N, double bound, int method,
                             Vector X, const Watchers& watchers) {
-  const int N = size < 0 ? 0 : size;  // no rows: every loop is empty, as for 0
   const StoppingRule rule = stoppingRule(bound);
   Trace* trace = watchers.trace;
   LoopState state;
@@ -160,13 +159,13 @@ IterationResult iterateWith(const Plan& plan, const Matrix A, const Vector B, in
   // The run's time, from its first stretch, is read only where layouts are
   // timed at all.
   const bool tuning = method == kSimpleIteration && plan.tuneAfter < kNever;
-  const double began = tuning ? plan.clock(plan.context, layout) : 0;
+  const double began = tuning ? plan.clock(layout) : 0;
   double nextTrial = plan.tuneAfter;  // seconds into the run
   bool trying = false;                // a trial is under way
   Ending ending;
   for (;;) {
     if (tuning && !trying) {
-      const double now = plan.clock(plan.context, layout);
+      const double now = plan.clock(layout);
       if (now - began >= nextTrial) {
         trialStart(&trial, now, state.passes);
         trying = trial.count > 0;
@@ -175,17 +174,21 @@ IterationResult iterateWith(const Plan& plan, const Matrix A, const Vector B, in
     }
     const SimpleLayout running = trying ? trial.layouts[trial.current] : layout;
     const PassLoop loop = method != kSimpleIteration ? seidelLoopFor(N) : simpleLoopFor(running, N);
-    ending = loop(A, B, rule, &state, (state.passes / kStretch + 1) * kStretch);
+    const bool goesOn = loop(A, B, rule, &state, (state.passes / kStretch + 1) * kStretch);
     if (trying) {
-      const double now = plan.clock(plan.context, running);
+      const double now = plan.clock(running);
       if (trialStep(&trial, plan, now, state.passes)) {
         layout = trial.layouts[fastest(trial)];
         trying = false;
         nextTrial = (now - began) * kTrialGrowth;
       }
     }
-    traceHeld(trace, &state);
-    if (ending != Ending::StretchDone) break;
+    traceHeld(trace, state.hold, state.held);
+    state.held = 0;
+    if (!goesOn) {
+      ending = state.ending;
+      break;
+    }
     if (state.passes % kStretch != 0) continue;  // the hold was full
     if (interruptSignal() != 0) {
       ending = Ending::Interrupted;
@@ -193,7 +196,7 @@ IterationResult iterateWith(const Plan& plan, const Matrix A, const Vector B, in
     }
     if (watchers.progress) progressTick(watchers.progress, state.passes, state.change, bound, state.X, state.previous, N);
   }
-  traceEnd(trace, state);
+  traceEnd(trace, state.passes, state.X, state.change);
   std::memcpy(X, state.X, sizeof(double) * N);
-  return {state.passes, ending, layout};
+  return {state.passes, ending};
 }

@@ -12,20 +12,12 @@ inline constexpr SimpleLayout kLayouts[] = {SimpleLayout::Singles, SimpleLayout:
                                             SimpleLayout::QuadsAvx2};
 inline constexpr int kLayoutCount = 4;
 
-// "singles", "pairs", "quads-avx", "quads-avx2".
-const char* layoutName(SimpleLayout layout);
-
 // True when this CPU (and its operating system) can run the layout.
 bool layoutRuns(SimpleLayout layout);
 
-// The simple-iteration loop of a layout the CPU runs, for N rows (0 and
-// below: none, every loop empty). simple_loops.cpp.
+// The simple-iteration loop of a layout the CPU runs, for N rows, 0 <= N <=
+// kCapacity (0: none, every loop empty). simple_loops.cpp.
 PassLoop simpleLoopFor(SimpleLayout layout, int N);
 
-// The Seidel loop for N rows. seidel_loops.cpp.
+// The Seidel loop for N rows, 0 <= N <= kCapacity. seidel_loops.cpp.
 PassLoop seidelLoopFor(int N);
-
-// The four-row layouts of the CPU family: a loop, and whether this CPU runs
-// it. quads_x86.cpp on x86-64; quads_none.cpp elsewhere has none.
-PassLoop quadsLoopFor(SimpleLayout layout, int N);
-bool quadsRun(SimpleLayout layout);

@@ -1,5 +1,5 @@
 // quads_none.cpp: CPU families without the four-row layouts (ARM64, 32-bit x86, WebAssembly).
-#include "layouts.h"
+#include "quads.h"
 
 PassLoop quadsLoopFor(SimpleLayout, int) { return nullptr; }
 

@@ -1,23 +1,23 @@
 // quads_x86.cpp: the simple-iteration loops of four rows to a register, with AVX or AVX2 (x86-64).
 #include <utility>
 
-#include "layouts.h"
+#include "quads.h"
 #include "simple_loop.h"
 #include "simple_pass_x86.h"
 
 namespace {
 
 template <int N>
-[[gnu::noinline, gnu::flatten, gnu::target("avx")]] Ending avxLoop(const Matrix A, const Vector B,
-                                                                  const StoppingRule& rule, LoopState* state,
-                                                                  PassCount until) {
+[[gnu::noinline, gnu::flatten, gnu::target("avx")]] bool avxLoop(const Matrix A, const Vector B,
+                                                                const StoppingRule& rule, LoopState* state,
+                                                                PassCount until) {
   return simpleStretch<N, 4, Spreading::Avx>(A, B, rule, state, until);
 }
 
 template <int N>
-[[gnu::noinline, gnu::flatten, gnu::target("avx2")]] Ending avx2Loop(const Matrix A, const Vector B,
-                                                                    const StoppingRule& rule, LoopState* state,
-                                                                    PassCount until) {
+[[gnu::noinline, gnu::flatten, gnu::target("avx2")]] bool avx2Loop(const Matrix A, const Vector B,
+                                                                  const StoppingRule& rule, LoopState* state,
+                                                                  PassCount until) {
   return simpleStretch<N, 4, Spreading::Avx2>(A, B, rule, state, until);
 }
 

@@ -14,8 +14,8 @@
 // same double arithmetic on the same X_k, so its bits are too.
 // Compiled for the instruction set of its caller, which flattens it.
 template <int N, int Width, Spreading How>
-[[gnu::always_inline]] inline Ending simpleLoop(const Columns<N, Width>& A, const Rows<N, Width>& B,
-                                                const StoppingRule& rule, LoopState* state, PassCount until) {
+[[gnu::always_inline]] inline bool simpleLoop(const Columns<N, Width>& A, const Rows<N, Width>& B,
+                                              const StoppingRule& rule, LoopState* state, PassCount until) {
   const double h = quickThreshold(rule.bound);
   Rows<N, Width> before, now, next, terms;  // X_{k-1}, X_k, X_{k+1}, (X_{k-1} - X_k)^2
   toRows<N, Width>(state->X, &before);
@@ -25,8 +25,8 @@ template <int N, int Width, Spreading How>
   simplePass<N, Width, How>(A, B, before, &now);
   PassCount passes = state->passes + 1;
   PassCount stop = until < due ? until : due;
-  PassCount event = nextEvent(passes - 1, stop);
-  Ending ending;
+  PassCount event = nextEvent(passes - 1, stop, until);
+  bool goesOn = true;
   double sum;
   for (;;) {
     simplePass<N, Width, How>(A, B, now, &next);
@@ -35,13 +35,14 @@ template <int N, int Width, Spreading How>
     if (__builtin_expect(!(quick > h) || passes == event, 0)) {
       sum = changeSum<N, Width>(terms);  // S = sum_i (X_{k-1}[i] - X_k[i])^2, in row order
       if (!passGoesOn(rule, sum)) {
-        ending = endingOf(sum);
+        state->ending = endingOf(sum);
+        goesOn = false;
         break;
       }
       if (passes == event) {
         auto fillX = [&](double* to) { fromRows<N, Width>(now, to); };
-        if (endsAtEvent<N>(passes, sum, until, state, &check, &due, &held, &stop, fillX, &ending)) break;
-        event = nextEvent(passes, stop);
+        if (leavesAtEvent<N>(passes, sum, until, state, &check, &due, &held, &stop, fillX, &goesOn)) break;
+        event = nextEvent(passes, stop, until);
       }
     }
     before = now;
@@ -50,20 +51,19 @@ template <int N, int Width, Spreading How>
   }
   state->passes = passes;
   fromRows<N, Width>(now, state->X);
-  fromRows<N, Width>(before, state->previous);
   state->change = std::sqrt(sum);  // d = |X_k - X_{k-1}|
   state->cycle = check;
   state->due = due;
   state->held = held;
-  return ending;
+  return goesOn;
 }
 
 // The loop of one layout, flattened so that the pass and the helpers are
 // compiled in place for its instruction set; A and B are laid out for it
 // once a stretch, where the loop reads them.
 template <int N, int Width, Spreading How>
-[[gnu::always_inline]] inline Ending simpleStretch(const Matrix A, const Vector B, const StoppingRule& rule,
-                                                   LoopState* state, PassCount until) {
+[[gnu::always_inline]] inline bool simpleStretch(const Matrix A, const Vector B, const StoppingRule& rule,
+                                                 LoopState* state, PassCount until) {
   Columns<N, Width> columns;
   Rows<N, Width> b;
   toColumns<N, Width>(A, &columns);

@@ -1,14 +1,14 @@
 // simple_loops.cpp: the simple-iteration loops of one and two rows to a register, for each size.
 #include <utility>
 
-#include "layouts.h"
+#include "quads.h"
 #include "simple_loop.h"
 
 namespace {
 
 template <int N, int Width>
-[[gnu::noinline, gnu::flatten]] Ending portableLoop(const Matrix A, const Vector B, const StoppingRule& rule,
-                                                    LoopState* state, PassCount until) {
+[[gnu::noinline, gnu::flatten]] bool portableLoop(const Matrix A, const Vector B, const StoppingRule& rule,
+                                                  LoopState* state, PassCount until) {
   return simpleStretch<N, Width, Spreading::Portable>(A, B, rule, state, until);
 }
 
@@ -21,23 +21,12 @@ PassLoop pick(SimpleLayout layout, int N, std::index_sequence<Sizes...>) {
 
 }  // namespace
 
-const char* layoutName(SimpleLayout layout) {
-  switch (layout) {
-    case SimpleLayout::Singles: return "singles";
-    case SimpleLayout::Pairs: return "pairs";
-    case SimpleLayout::QuadsAvx: return "quads-avx";
-    case SimpleLayout::QuadsAvx2: return "quads-avx2";
-  }
-  return "?";
-}
-
 bool layoutRuns(SimpleLayout layout) {
   return layout == SimpleLayout::Singles || layout == SimpleLayout::Pairs || quadsRun(layout);
 }
 
 PassLoop simpleLoopFor(SimpleLayout layout, int N) {
-  const int rows = N < 0 ? 0 : N;
   if (layout == SimpleLayout::Singles || layout == SimpleLayout::Pairs)
-    return pick(layout, rows, std::make_index_sequence<kCapacity + 1>());
-  return quadsLoopFor(layout, rows);
+    return pick(layout, N, std::make_index_sequence<kCapacity + 1>());
+  return quadsLoopFor(layout, N);
 }

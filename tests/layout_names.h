@@ -1,0 +1,14 @@
+// layout_names.h: the simple loop's layouts by name, for the tests' and the benchmark's reports.
+#pragma once
+
+#include "layouts.h"
+
+inline const char* layoutName(SimpleLayout layout) {
+  switch (layout) {
+    case SimpleLayout::Singles: return "singles";
+    case SimpleLayout::Pairs: return "pairs";
+    case SimpleLayout::QuadsAvx: return "quads-avx";
+    case SimpleLayout::QuadsAvx2: return "quads-avx2";
+  }
+  return "?";
+}
