@@ -39,9 +39,12 @@ constexpr double kTurnSeconds = 1e-3;
 // interrupt misleads a single timing, hardly the fastest of four.
 constexpr int kWarmUpTurns = 2;
 constexpr int kTimedTurns = 4;
-// A layout this much slower than the fastest after a timed turn of each is
-// left out of the rest of the trial.
+// A layout this much slower than the fastest after a timed round has lost
+// that round; at its kLossesOut-th lost round it leaves the race. One turn
+// slowed by the machine (a preemption, another process's burst) loses one
+// round at most: the layout's next timed turn counts for it again.
 constexpr double kOutOfTheRace = 1.25;
+constexpr int kLossesOut = 2;
 // The trial is run again each time the run's time has grown sixteenfold: a
 // WebAssembly engine may still have been compiling some layout's optimised
 // code at the first trial, and a CPU's clock may change under a long run.
@@ -59,6 +62,7 @@ struct Trial {
   SimpleLayout layouts[kLayoutCount];
   double best[kLayoutCount];  // seconds per pass
   bool racing[kLayoutCount];
+  int losses[kLayoutCount];   // timed rounds lost
   int current;                // the layout whose turn it is
   int rounds;                 // rounds over: a turn of every layout in the race
   double started;             // the turn's start on the plan's clock
@@ -95,8 +99,9 @@ void nextTurn(Trial* trial) {
 }
 
 // A stretch of the current layout is over at now, after passes: ends its
-// turn once it has lasted long enough, and after each timed round leaves out
-// the layouts far behind the fastest. True when the trial is over.
+// turn once it has lasted long enough, and after each timed round counts a
+// loss for each layout far behind the fastest, leaving out those that lost
+// kLossesOut rounds. True when the trial is over.
 bool trialStep(Trial* trial, const Plan& plan, double now, PassCount passes) {
   const double elapsed = now - trial->started;
   if (elapsed < kTurnSeconds) return false;
@@ -112,7 +117,8 @@ bool trialStep(Trial* trial, const Plan& plan, double now, PassCount passes) {
   if (trial->rounds == plan.warmUpTurns + plan.trialTurns) return true;
   if (round >= plan.warmUpTurns) {
     const double leader = trial->best[fastest(*trial)];
-    for (int k = 0; k < trial->count; k++) trial->racing[k] = trial->best[k] <= kOutOfTheRace * leader;
+    for (int k = 0; k < trial->count; k++)
+      if (trial->racing[k] && trial->best[k] > kOutOfTheRace * leader) trial->racing[k] = ++trial->losses[k] < kLossesOut;
     if (!trial->racing[trial->current]) nextTurn(trial);  // the leader races on, within this round
   }
   return false;

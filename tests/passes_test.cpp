@@ -433,6 +433,39 @@ TEST(PassLoops, HistoryHoldsThePlainLoopsRows) {
   }
 }
 
+// ---- The layouts' trial ------------------------------------------------------
+
+// A clock under which every stretch of the last layout takes a second but
+// its first timed one (its second stretch) ten, and any other layout's two.
+struct OneSlowTurn {
+  SimpleLayout last;
+  int lastCalls;
+  double now;
+  SimpleLayout running;
+};
+OneSlowTurn slowTurn;
+
+double lastSlowOnce(SimpleLayout running) {
+  slowTurn.running = running;
+  if (running != slowTurn.last) return slowTurn.now += 2;
+  return slowTurn.now += ++slowTurn.lastCalls == 2 ? 10 : 1;
+}
+
+// One slow turn does not put the fastest layout out of the race: after a
+// warm-up round and two timed rounds, the run goes on with it.
+TEST(LayoutTrial, OneSlowTurnDoesNotLoseTheRace) {
+  std::mt19937_64 random(17);
+  System s;
+  s.N = 4;
+  randomSystem(random, s.N, 0.9999, true, s.A, s.B);
+  slowTurn = {layoutsThatRun().back(), 0, 0, SimpleLayout::Singles};
+  Vector X;
+  const IterationResult result = iterateWith({SimpleLayout::Singles, 0, 1, 2, lastSlowOnce}, s.A, s.B, s.N,
+                                             boundOf(s.A, s.N, 1e-9), kSimpleIteration, X, {nullptr, nullptr});
+  ASSERT_GT(result.passes, 2 * 3 * static_cast<PassCount>(layoutsThatRun().size()) * kStretch);
+  EXPECT_EQ(slowTurn.running, slowTurn.last);
+}
+
 // ---- The previous X ---------------------------------------------------------
 
 // After a stretch that ends on its multiple of kStretch, the previous X that
