@@ -30,6 +30,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <utility>
@@ -318,13 +319,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::printf("simple pass, N = 10: product %.2f ns, chain %.2f ns, product/chain %.3f\n", product10, chain10,
                 product10 / chain10);
     std::printf("\nsimple, ns per pass\n%3s %8s %9s %8s", "N", "chain", "unrolled", "eigen");
-    for (SimpleLayout layout : kLayouts) std::printf(" %11s", layoutName(layout));
+    for (SimpleLayout layout : kLayouts)
+      if (layoutRuns(layout)) std::printf(" %*s", width(layout), layoutName(layout));
     std::printf(" %9s %9s %16s %13s\n", "product", "traced", "product/unrolled", "product/eigen");
     for (int N = 1; N <= kCapacity; N++) {
       const std::string n = std::to_string(N);
       const double unrolled = find("Unrolled/" + n), eigen = find("Eigen/" + n), product = find("Product/simple/" + n);
       std::printf("%3d %8.2f %9.2f %8.2f", N, find("Chain/" + n), unrolled, eigen);
-      for (SimpleLayout layout : kLayouts) std::printf(" %11.2f", find("Simple/" + std::string(layoutName(layout)) + "/" + n));
+      for (SimpleLayout layout : kLayouts)
+        if (layoutRuns(layout))
+          std::printf(" %*.2f", width(layout), find("Simple/" + std::string(layoutName(layout)) + "/" + n));
       std::printf(" %9.2f %9.2f %16.3f %13.3f\n", product, find("Traced/simple/" + n), product / unrolled,
                   product / eigen);
     }
@@ -339,6 +343,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
  private:
+  static int width(SimpleLayout layout) {
+    const int name = static_cast<int>(std::strlen(layoutName(layout)));
+    return name > 8 ? name : 8;
+  }
+
   double find(const std::string& name) const {
     auto found = nsPerPass_.find(name);
     return found == nsPerPass_.end() ? NAN : found->second;

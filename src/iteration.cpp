@@ -10,19 +10,25 @@ namespace {
 
 // ---- The first layout ------------------------------------------------------
 
-// The fastest layout for each N, as the passes benchmark measured it on an
-// AMD EPYC (Zen 3), medians of five runs: one row to a register up to N = 3,
-// where spreading X[j] costs more than sharing the work saves (N = 3: 4.3 ns
-// against 5.2 for pairs), pairs for N = 4 to 6 (N = 4: 6.3 ns against 6.6
-// for AVX2 fours and 9.7 for single rows), fours beyond (N = 7: 10.2 ns with
-// AVX2, 10.7 with AVX, 11.8 for pairs). Other CPUs differ (an Ice Lake
-// prefers AVX2 fours at N = 4), which the timing after kTuneAfter finds out.
+// The fastest layout for each N, as each layout forced alone measured on an
+// AMD EPYC (Zen 5), medians of three runs of a slow system. With AVX2:
+// single rows up to N = 2, one pass at a time at N = 3 (3.5 ns against 4.1
+// for the AVX2 fours and 4.2 for pipelined single rows), AVX2 fours beyond
+// (N = 4: 4.5 ns against 4.7 for pairs; N = 10: 9.6 against 14.0). With AVX
+// alone pairs are quicker than its fours up to N = 6. Under V8 (Node.js 20)
+// the pipelined loops keep more vectors live than its registers hold from
+// N = 8 on, and one pass at a time wins from N = 3 (N = 10: 15 ns for the
+// fours against 19 pipelined). Without AVX or WebAssembly (ARM64, 32-bit
+// x86) the rows are as first measured on a Zen 3. Other CPUs differ, which
+// the timing after kTuneAfter finds out.
 constexpr SimpleLayout kS = SimpleLayout::Singles, kP = SimpleLayout::Pairs, kQ = SimpleLayout::QuadsAvx,
-                       kQ2 = SimpleLayout::QuadsAvx2;
-constexpr SimpleLayout kFirst[3][kCapacity + 1] = {
+                       kQ2 = SimpleLayout::QuadsAvx2, kSo = SimpleLayout::SinglesInOrder,
+                       kPo = SimpleLayout::PairsInOrder, kWo = SimpleLayout::QuadsSimd128InOrder;
+constexpr SimpleLayout kFirst[4][kCapacity + 1] = {
     /* neither   */ {kS, kS, kS, kS, kP, kP, kP, kP, kP, kP, kP},
-    /* AVX       */ {kS, kS, kS, kS, kP, kP, kP, kQ, kQ, kQ, kQ},
-    /* AVX2      */ {kS, kS, kS, kS, kP, kP, kP, kQ2, kQ2, kQ2, kQ2},
+    /* AVX       */ {kS, kS, kS, kSo, kP, kP, kP, kQ, kQ, kQ, kQ},
+    /* AVX2      */ {kS, kS, kS, kSo, kQ2, kQ2, kQ2, kQ2, kQ2, kQ2, kQ2},
+    /* SIMD128   */ {kS, kS, kS, kSo, kPo, kWo, kWo, kWo, kPo, kPo, kWo},
 };
 
 // A run that has taken this long times the layouts: a trial takes some tens
@@ -138,7 +144,10 @@ void loopStart(LoopState* state, const Vector B, int N, PassCount due) {
 }
 
 Plan productPlan(int method, int N) {
-  const int set = layoutRuns(SimpleLayout::QuadsAvx2) ? 2 : layoutRuns(SimpleLayout::QuadsAvx) ? 1 : 0;
+  const int set = layoutRuns(SimpleLayout::QuadsAvx2)      ? 2
+                  : layoutRuns(SimpleLayout::QuadsAvx)     ? 1
+                  : layoutRuns(SimpleLayout::QuadsSimd128) ? 3
+                                                           : 0;
   return {kFirst[set][N], method == kSimpleIteration ? kTuneAfter : kNever, kWarmUpTurns, kTimedTurns,
           steadySeconds};
 }

@@ -1,7 +1,7 @@
-// quads_x86.cpp: the simple-iteration loops of four rows to a register, with AVX or AVX2 (x86-64).
+// layouts_x86.cpp: the simple-iteration loops of four rows to a register, with AVX or AVX2 (x86-64).
 #include <utility>
 
-#include "quads.h"
+#include "platform_layouts.h"
 #include "simple_loop.h"
 #include "simple_pass_x86.h"
 
@@ -30,12 +30,12 @@ PassLoop pick(SimpleLayout layout, int N, std::index_sequence<Sizes...>) {
 
 }  // namespace
 
-PassLoop quadsLoopFor(SimpleLayout layout, int N) {
-  return pick(layout, N, std::make_index_sequence<kCapacity + 1>());
+PassLoop platformLoopFor(SimpleLayout layout, int N) {
+  return platformRuns(layout) ? pick(layout, N, std::make_index_sequence<kCapacity + 1>()) : nullptr;
 }
 
 // Also false where the operating system does not save the AVX registers.
-bool quadsRun(SimpleLayout layout) {
+bool platformRuns(SimpleLayout layout) {
   if (layout == SimpleLayout::QuadsAvx) return __builtin_cpu_supports("avx");
   if (layout == SimpleLayout::QuadsAvx2) return __builtin_cpu_supports("avx2");
   return false;
