@@ -99,3 +99,33 @@ template <int N, typename FillX>
   if (passes == until - 1) fillX(state->previous);
   return passes == *stop && stretchEndsAt(passes, sum, until, state, due, held, stop, fillX);
 }
+
+// A loop's pass that left the fast path (the quick test could not decide
+// it, or it is an event), judged on its in-order change sum S: true when the
+// loop returns here, *goesOn false when the passes end (state->ending says
+// why).
+template <int N, typename FillX>
+[[gnu::always_inline]] inline bool leavesAt(const StoppingRule& rule, double sum, PassCount passes, PassCount until,
+                                            LoopState* state, CycleCheck* check, PassCount* due, int* held,
+                                            PassCount* stop, PassCount* event, FillX fillX, bool* goesOn) {
+  if (!passGoesOn(rule, sum)) {
+    state->ending = endingOf(sum);
+    *goesOn = false;
+    return true;
+  }
+  if (passes != *event) return false;
+  if (leavesAtEvent<N>(passes, sum, until, state, check, due, held, stop, fillX, goesOn)) return true;
+  *event = nextEvent(passes, *stop, until);
+  return false;
+}
+
+// A loop's registers back into state as it returns after passes, the last
+// with change sum S (X is the loop's own to write back).
+inline void loopReturns(LoopState* state, PassCount passes, double sum, const CycleCheck& check, PassCount due,
+                        int held) {
+  state->passes = passes;
+  state->change = std::sqrt(sum);  // d = |X_k - X_{k-1}|
+  state->cycle = check;
+  state->due = due;
+  state->held = held;
+}

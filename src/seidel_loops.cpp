@@ -35,24 +35,14 @@ template <int N>
     passes++;
     sum = seidelPass<N>(a, b, x);  // S = sum_i (X_{k-1}[i] - X_k[i])^2
     if (__builtin_expect(!passGoesOn(rule, sum) || passes == event, 0)) {
-      if (!passGoesOn(rule, sum)) {
-        state->ending = endingOf(sum);
-        goesOn = false;
-        break;
-      }
       auto fillX = [&](double* to) {
         for (int i = 0; i < N; i++) to[i] = x[i];
       };
-      if (leavesAtEvent<N>(passes, sum, until, state, &check, &due, &held, &stop, fillX, &goesOn)) break;
-      event = nextEvent(passes, stop, until);
+      if (leavesAt<N>(rule, sum, passes, until, state, &check, &due, &held, &stop, &event, fillX, &goesOn)) break;
     }
   }
-  state->passes = passes;
   for (int i = 0; i < N; i++) state->X[i] = x[i];
-  state->change = std::sqrt(sum);  // d = |X_k - X_{k-1}|
-  state->cycle = check;
-  state->due = due;
-  state->held = held;
+  loopReturns(state, passes, sum, check, due, held);
   return goesOn;
 }
 

@@ -34,27 +34,15 @@ template <int N, int Width, Spreading How>
     // The fast path: the quick sum says the pass goes on, and nothing is due.
     if (__builtin_expect(!(quick > h) || passes == event, 0)) {
       sum = changeSum<N, Width>(terms);  // S = sum_i (X_{k-1}[i] - X_k[i])^2, in row order
-      if (!passGoesOn(rule, sum)) {
-        state->ending = endingOf(sum);
-        goesOn = false;
-        break;
-      }
-      if (passes == event) {
-        auto fillX = [&](double* to) { fromRows<N, Width>(now, to); };
-        if (leavesAtEvent<N>(passes, sum, until, state, &check, &due, &held, &stop, fillX, &goesOn)) break;
-        event = nextEvent(passes, stop, until);
-      }
+      auto fillX = [&](double* to) { fromRows<N, Width>(now, to); };
+      if (leavesAt<N>(rule, sum, passes, until, state, &check, &due, &held, &stop, &event, fillX, &goesOn)) break;
     }
     before = now;
     now = next;
     passes++;
   }
-  state->passes = passes;
   fromRows<N, Width>(now, state->X);
-  state->change = std::sqrt(sum);  // d = |X_k - X_{k-1}|
-  state->cycle = check;
-  state->due = due;
-  state->held = held;
+  loopReturns(state, passes, sum, check, due, held);
   return goesOn;
 }
 
@@ -85,24 +73,12 @@ template <int N, int Width, Spreading How>
     } while (__builtin_expect(quick > h && passes != event, 1));
     {
       sum = changeSum<N, Width>(terms);  // S = sum_i (X_{k-1}[i] - X_k[i])^2, in row order
-      if (!passGoesOn(rule, sum)) {
-        state->ending = endingOf(sum);
-        goesOn = false;
-        break;
-      }
-      if (passes == event) {
-        auto fillX = [&](double* to) { fromRows<N, Width>(now, to); };
-        if (leavesAtEvent<N>(passes, sum, until, state, &check, &due, &held, &stop, fillX, &goesOn)) break;
-        event = nextEvent(passes, stop, until);
-      }
+      auto fillX = [&](double* to) { fromRows<N, Width>(now, to); };
+      if (leavesAt<N>(rule, sum, passes, until, state, &check, &due, &held, &stop, &event, fillX, &goesOn)) break;
     }
   }
-  state->passes = passes;
   fromRows<N, Width>(now, state->X);
-  state->change = std::sqrt(sum);  // d = |X_k - X_{k-1}|
-  state->cycle = check;
-  state->due = due;
-  state->held = held;
+  loopReturns(state, passes, sum, check, due, held);
   return goesOn;
 }
 
