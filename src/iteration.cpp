@@ -161,11 +161,12 @@ IterationResult iterate(const Matrix A, const Vector B, int N, double eps, doubl
 }
 
 // Stretch after stretch: after each the held rows are written; at a multiple
-// of kStretch (not after a full hold) a request to stop ends the passes, the
-// progress line is ticked, and the layouts' trial moves on.
+// of the stretch (not after a full hold) a request to stop ends the passes,
+// the progress line is ticked, and the layouts' trial moves on.
 IterationResult iterateWith(const Plan& plan, const Matrix A, const Vector B, int N, double bound, int method,
                             Vector X, const Watchers& watchers) {
   const StoppingRule rule = stoppingRule(bound);
+  const PassCount stretch = stretchOf(N);
   Trace* trace = watchers.trace;
   LoopState state;
   loopStart(&state, B, N, traceBegin(trace, N, method, bound) ? 1 : kNoPass);
@@ -189,7 +190,7 @@ IterationResult iterateWith(const Plan& plan, const Matrix A, const Vector B, in
     }
     const SimpleLayout running = trying ? trial.layouts[trial.current] : layout;
     const PassLoop loop = method != kSimpleIteration ? seidelLoopFor(N) : simpleLoopFor(running, N);
-    const bool goesOn = loop(A, B, rule, &state, (state.passes / kStretch + 1) * kStretch);
+    const bool goesOn = loop(A, B, rule, &state, (state.passes / stretch + 1) * stretch);
     if (trying) {
       const double now = plan.clock(running);
       if (trialStep(&trial, plan, now, state.passes)) {
@@ -204,7 +205,7 @@ IterationResult iterateWith(const Plan& plan, const Matrix A, const Vector B, in
       ending = state.ending;
       break;
     }
-    if (state.passes % kStretch != 0) continue;  // the hold was full
+    if (state.passes % stretch != 0) continue;  // the hold was full
     if (interruptSignal() != 0) {
       ending = Ending::Interrupted;
       break;

@@ -12,7 +12,7 @@
 //   loop      the passes of one method, size and layout (layouts.h),
 //             compiled so that X stays in registers from pass to pass.
 //   stretch   one call of a loop: passes up to the next multiple of
-//             kStretch, fewer when the passes end or the hold is full.
+//             stretchOf(N), fewer when the passes end or the hold is full.
 //   event     a pass at which a loop leaves its fast path: a look of the
 //             cycle check (cycle_check.h), the pass before the stretch's
 //             end (its X is kept as the previous X), a pass whose history
@@ -41,7 +41,7 @@ struct Watchers {
 // q = ||A||_F. The estimate ||X* - X_k|| <= q/(1 - q) * d is then below eps.
 // The passes also end at an exact repeat of X (no later pass could meet the
 // rule), at a d that is NaN, and at a request to stop, looked for at every
-// multiple of kStretch passes. Simple iteration starts with the layout
+// multiple of stretchOf(N) passes (4096 to 32 768). Simple iteration starts with the layout
 // measured fastest for N on the CPU family; once the run has taken half a
 // second it times every layout this CPU runs and goes on with the fastest,
 // and again each time the run's time has grown sixteenfold. N <= 0: no rows.

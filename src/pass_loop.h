@@ -8,11 +8,16 @@
 #include "stopping_rule.h"
 #include "trace.h"
 
-// A stretch ends on a multiple of kStretch passes, or earlier. Between two
-// the driver (iteration.cpp) does all that is not a pass; a loop re-entered
-// every stretch also lets WebAssembly engines move it to their optimised
-// code, which a call running since the first pass would never switch to.
+// A stretch ends on a multiple of stretchOf(N) passes, or earlier. Between
+// two the driver (iteration.cpp) does all that is not a pass; a loop
+// re-entered every stretch also lets WebAssembly engines move it to their
+// optimised code, which a call running since the first pass would never
+// switch to. Smaller systems take longer stretches, so that each lasts some
+// tens of microseconds: the driver's work between two (a clock read, a look
+// for a request to stop) is a call out of WebAssembly each, near a
+// microsecond in a browser.
 inline constexpr PassCount kStretch = 4096;
+inline constexpr PassCount stretchOf(int N) { return kStretch * (N <= 2 ? 8 : N <= 4 ? 4 : N <= 7 ? 2 : 1); }
 
 // No pass: the history wants no row.
 inline constexpr PassCount kNoPass = INT64_MAX;
@@ -37,8 +42,8 @@ struct LoopState {
 // Sets the run's start: no pass made, X = B.
 void loopStart(LoopState* state, const Vector B, int N, PassCount due);
 
-// Runs passes of one size and layout from state until pass until (the next
-// multiple of kStretch) has been judged to go on, the hold is full, or the
+// Runs passes of one size and layout from state until pass until (a
+// multiple of kStretch past state->passes) has been judged to go on, the hold is full, or the
 // passes end. True when they go on; false when they ended, state->ending
 // saying why. Every layout gives the plain loop's bits; none calls out of its
 // loop but to the cycle check, so nothing it runs needs to be able to pause

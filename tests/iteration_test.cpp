@@ -66,7 +66,7 @@ TEST(Iterate, EndsWithinEpsOfTheExactSolution) {
 }
 
 // A signal caught during the passes ends them after the stretch it came in,
-// on its multiple of kStretch, also where a history's full hold of rows ends
+// on its multiple of the stretch, also where a history's full hold of rows ends
 // the stretches early (every 32 passes from the first). (Windows has no
 // signal to raise here; its Ctrl+C is met on Wine's console.)
 #if !defined(_WIN32)
@@ -90,7 +90,7 @@ TEST(Iterate, SignalEndsAsInterrupted) {
     std::fclose(file);
     EXPECT_EQ(interruptSignal(), 0);
     EXPECT_EQ(result.ending, Ending::Interrupted);
-    EXPECT_EQ(result.passes, kStretch);
+    EXPECT_EQ(result.passes, stretchOf(1));
   }
 }
 #endif

@@ -40,7 +40,7 @@ double favourTheLast(SimpleLayout running) {
 struct Way {
   std::string name;
   Plan plan;
-  bool switches;  // to the last layout that runs, once kStretch + its trial have passed
+  bool switches;  // to the last layout that runs, once its trial has passed
 };
 
 std::vector<SimpleLayout> layoutsThatRun() {
@@ -66,7 +66,7 @@ std::vector<Way> ways(int method, int N) {
 
 // One warm-up turn and one timed one for each layout, each a stretch long
 // on the clock above, from the first stretch on.
-PassCount trialEnd() { return 2 * static_cast<PassCount>(layoutsThatRun().size()) * kStretch; }
+PassCount trialEnd(int N) { return 2 * static_cast<PassCount>(layoutsThatRun().size()) * stretchOf(N); }
 
 // ---- The plain loop's verdict ----------------------------------------------
 
@@ -320,7 +320,7 @@ IterationResult expectAllAgree(const System& s) {
     SCOPED_TRACE(way.name);
     Vector X;
     const IterationResult result = iterateWith(way.plan, s.A, s.B, s.N, s.bound, s.method, X, {nullptr, nullptr});
-    if (way.switches && result.passes > trialEnd()) {
+    if (way.switches && result.passes > trialEnd(s.N)) {
       EXPECT_EQ(trialClock.running, layoutsThatRun().back());
     }
     if (first) {
@@ -370,10 +370,10 @@ TEST(PassLoops, BitIdenticalAcrossASwitchOfLayout) {
     s.about = "a slow system, N = " + std::to_string(N);
     s.N = N;
     s.method = kSimpleIteration;
-    randomSystem(random, N, 0.9999, true, s.A, s.B);
+    randomSystem(random, N, N <= 4 ? 0.99999 : 0.9999, true, s.A, s.B);  // the smallest have the longest stretches
     s.bound = boundOf(s.A, N, 1e-9);
     const IterationResult result = expectAllAgree(s);
-    EXPECT_GT(result.passes, 2 * trialEnd()) << s.about;
+    EXPECT_GT(result.passes, 2 * trialEnd(N)) << s.about;
     if (HasFailure()) return;
   }
 }
@@ -456,13 +456,13 @@ double lastSlowOnce(SimpleLayout running) {
 TEST(LayoutTrial, OneSlowTurnDoesNotLoseTheRace) {
   std::mt19937_64 random(17);
   System s;
-  s.N = 4;
+  s.N = 8;
   randomSystem(random, s.N, 0.9999, true, s.A, s.B);
   slowTurn = {layoutsThatRun().back(), 0, 0, SimpleLayout::Singles};
   Vector X;
   const IterationResult result = iterateWith({SimpleLayout::Singles, 0, 1, 2, lastSlowOnce}, s.A, s.B, s.N,
                                              boundOf(s.A, s.N, 1e-9), kSimpleIteration, X, {nullptr, nullptr});
-  ASSERT_GT(result.passes, 2 * 3 * static_cast<PassCount>(layoutsThatRun().size()) * kStretch);
+  ASSERT_GT(result.passes, 2 * 3 * static_cast<PassCount>(layoutsThatRun().size()) * stretchOf(s.N));
   EXPECT_EQ(slowTurn.running, slowTurn.last);
 }
 
