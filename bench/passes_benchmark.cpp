@@ -8,6 +8,10 @@
 //                            product of the row before's new value and the
 //                            sums after it
 //   SeidelUnrolled/<N>       Seidel iteration as a fully unrolled plain loop
+//   Eigen/<N>                simple iteration as a C++ engineer writes it with
+//                            Eigen's fixed-size matrices: X = A*X + B and the
+//                            norm of the change each pass (Eigen orders its
+//                            sums its own way: a measure, not the same bits)
 //   Simple/<layout>/<N>      the simple loop of each layout this CPU runs
 //   Plain/<method>/<N>       the pass loop in its plainest form, the norm
 //                            formed twice every pass
@@ -18,17 +22,21 @@
 //                            iteration, N = 1 by Seidel iteration, whole runs
 // After the table, the ratios, from the medians of the repetitions: the
 // product's simple pass at N = 10 against the chain, and at every N against
-// the unrolled loop and each layout; the Seidel product against its chain
-// and unrolled loop.
+// the unrolled loop, Eigen's and each layout; the Seidel product against its
+// chain and unrolled loop.
 #include <benchmark/benchmark.h>
+
+#include <Eigen/Core>
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <utility>
 
-#include "iteration.h"
+#include "iteration_plan.h"
+#include "layout_names.h"
 #include "norms.h"
 #include "reference_pass.h"
 #include "seidel_pass.h"
@@ -150,6 +158,29 @@ template <int N>
   return passes;
 }
 
+// ---- Eigen -----------------------------------------------------------------
+
+template <int N>
+[[gnu::noinline]] PassCount eigenLoop(const Matrix A, const Vector B, double bound, Vector X) {
+  Eigen::Matrix<double, N, N> a;
+  Eigen::Matrix<double, N, 1> b, x;
+  for (int i = 0; i < N; i++) {
+    b(i) = B[i];
+    for (int j = 0; j < N; j++) a(i, j) = A[i][j];
+  }
+  x = b;
+  PassCount passes = 0;
+  for (;;) {
+    passes++;
+    const Eigen::Matrix<double, N, 1> y = a * x + b;
+    const double d = (y - x).norm();
+    x = y;
+    if (!(bound <= d)) break;
+  }
+  for (int i = 0; i < N; i++) X[i] = x(i);
+  return passes;
+}
+
 // ---- Runs ------------------------------------------------------------------
 
 // Runs solve on a slow system of size N until the benchmark has its time;
@@ -178,6 +209,12 @@ void Unrolled(benchmark::State& state) {
 }
 
 template <int N>
+void EigenPasses(benchmark::State& state) {
+  runs(state, N, kLoopNorm,
+       [](const Matrix A, const Vector B, int, double q, Vector X) { return eigenLoop<N>(A, B, boundFor(q), X); });
+}
+
+template <int N>
 void SeidelUnrolled(benchmark::State& state) {
   runs(state, N, kLoopNorm, [](const Matrix A, const Vector B, int, double q, Vector X) {
     return seidelUnrolled<N>(A, B, boundFor(q), X);
@@ -185,7 +222,7 @@ void SeidelUnrolled(benchmark::State& state) {
 }
 
 void Simple(benchmark::State& state, int N, SimpleLayout layout) {
-  const Plan plan = {layout, kNever, 0, 1, nullptr, nullptr};
+  const Plan plan = {layout, kNever, 0, 1, nullptr};
   runs(state, N, kLoopNorm, [plan](const Matrix A, const Vector B, int n, double q, Vector X) {
     return iterateWith(plan, A, B, n, boundFor(q), kSimpleIteration, X, {nullptr, nullptr}).passes;
   });
@@ -210,6 +247,7 @@ template <std::size_t... Sizes>
 void registerSized(std::index_sequence<Sizes...>) {
   (benchmark::RegisterBenchmark(("Chain/" + std::to_string(Sizes + 1)).c_str(), Limit<chain<Sizes + 1>>), ...);
   (benchmark::RegisterBenchmark(("Unrolled/" + std::to_string(Sizes + 1)).c_str(), Unrolled<Sizes + 1>), ...);
+  (benchmark::RegisterBenchmark(("Eigen/" + std::to_string(Sizes + 1)).c_str(), EigenPasses<Sizes + 1>), ...);
   (benchmark::RegisterBenchmark(("SeidelChain/" + std::to_string(Sizes + 1)).c_str(),
                                 Limit<seidelChain<Sizes + 1>>),
    ...);
@@ -280,15 +318,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::printf("\nmedians of %d repetitions\n", kRepetitions);
     std::printf("simple pass, N = 10: product %.2f ns, chain %.2f ns, product/chain %.3f\n", product10, chain10,
                 product10 / chain10);
-    std::printf("\nsimple, ns per pass\n%3s %8s %9s", "N", "chain", "unrolled");
-    for (SimpleLayout layout : kLayouts) std::printf(" %11s", layoutName(layout));
-    std::printf(" %9s %9s %16s\n", "product", "traced", "product/unrolled");
+    std::printf("\nsimple, ns per pass\n%3s %8s %9s %8s", "N", "chain", "unrolled", "eigen");
+    for (SimpleLayout layout : kLayouts)
+      if (layoutRuns(layout)) std::printf(" %*s", width(layout), layoutName(layout));
+    std::printf(" %9s %9s %16s %13s\n", "product", "traced", "product/unrolled", "product/eigen");
     for (int N = 1; N <= kCapacity; N++) {
       const std::string n = std::to_string(N);
-      const double unrolled = find("Unrolled/" + n), product = find("Product/simple/" + n);
-      std::printf("%3d %8.2f %9.2f", N, find("Chain/" + n), unrolled);
-      for (SimpleLayout layout : kLayouts) std::printf(" %11.2f", find("Simple/" + std::string(layoutName(layout)) + "/" + n));
-      std::printf(" %9.2f %9.2f %16.3f\n", product, find("Traced/simple/" + n), product / unrolled);
+      const double unrolled = find("Unrolled/" + n), eigen = find("Eigen/" + n), product = find("Product/simple/" + n);
+      std::printf("%3d %8.2f %9.2f %8.2f", N, find("Chain/" + n), unrolled, eigen);
+      for (SimpleLayout layout : kLayouts)
+        if (layoutRuns(layout))
+          std::printf(" %*.2f", width(layout), find("Simple/" + std::string(layoutName(layout)) + "/" + n));
+      std::printf(" %9.2f %9.2f %16.3f %13.3f\n", product, find("Traced/simple/" + n), product / unrolled,
+                  product / eigen);
     }
     std::printf("\nseidel, ns per pass\n%3s %8s %9s %9s %9s %9s %16s\n", "N", "chain", "unrolled", "plain", "product",
                 "traced", "product/unrolled");
@@ -301,6 +343,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
  private:
+  static int width(SimpleLayout layout) {
+    const int name = static_cast<int>(std::strlen(layoutName(layout)));
+    return name > 8 ? name : 8;
+  }
+
   double find(const std::string& name) const {
     auto found = nsPerPass_.find(name);
     return found == nsPerPass_.end() ? NAN : found->second;

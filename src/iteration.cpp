@@ -4,24 +4,31 @@
 #include <cstring>
 
 #include "interrupt.h"
+#include "iteration_plan.h"
 
 namespace {
 
 // ---- The first layout ------------------------------------------------------
 
-// The fastest layout for each N, as the passes benchmark measured it on an
-// AMD EPYC (Zen 3), medians of five runs: one row to a register up to N = 3,
-// where spreading X[j] costs more than sharing the work saves (N = 3: 4.3 ns
-// against 5.2 for pairs), pairs for N = 4 to 6 (N = 4: 6.3 ns against 6.6
-// for AVX2 fours and 9.7 for single rows), fours beyond (N = 7: 10.2 ns with
-// AVX2, 10.7 with AVX, 11.8 for pairs). Other CPUs differ (an Ice Lake
-// prefers AVX2 fours at N = 4), which the timing after kTuneAfter finds out.
+// The fastest layout for each N, as each layout forced alone measured on an
+// AMD EPYC (Zen 5), medians of three runs of a slow system. With AVX2:
+// single rows up to N = 2, one pass at a time at N = 3 (3.5 ns against 4.1
+// for the AVX2 fours and 4.2 for pipelined single rows), AVX2 fours beyond
+// (N = 4: 4.5 ns against 4.7 for pairs; N = 10: 9.6 against 14.0). With AVX
+// alone pairs are quicker than its fours up to N = 6. Under V8 (Node.js 20)
+// the pipelined loops keep more vectors live than its registers hold from
+// N = 8 on, and one pass at a time wins from N = 3 (N = 10: 15 ns for the
+// fours against 19 pipelined). Without AVX or WebAssembly (ARM64, 32-bit
+// x86) the rows are as first measured on a Zen 3. Other CPUs differ, which
+// the timing after kTuneAfter finds out.
 constexpr SimpleLayout kS = SimpleLayout::Singles, kP = SimpleLayout::Pairs, kQ = SimpleLayout::QuadsAvx,
-                       kQ2 = SimpleLayout::QuadsAvx2;
-constexpr SimpleLayout kFirst[3][kCapacity + 1] = {
+                       kQ2 = SimpleLayout::QuadsAvx2, kSo = SimpleLayout::SinglesInOrder,
+                       kPo = SimpleLayout::PairsInOrder, kWo = SimpleLayout::QuadsSimd128InOrder;
+constexpr SimpleLayout kFirst[4][kCapacity + 1] = {
     /* neither   */ {kS, kS, kS, kS, kP, kP, kP, kP, kP, kP, kP},
-    /* AVX       */ {kS, kS, kS, kS, kP, kP, kP, kQ, kQ, kQ, kQ},
-    /* AVX2      */ {kS, kS, kS, kS, kP, kP, kP, kQ2, kQ2, kQ2, kQ2},
+    /* AVX       */ {kS, kS, kS, kSo, kP, kP, kP, kQ, kQ, kQ, kQ},
+    /* AVX2      */ {kS, kS, kS, kSo, kQ2, kQ2, kQ2, kQ2, kQ2, kQ2, kQ2},
+    /* SIMD128   */ {kS, kS, kS, kSo, kPo, kWo, kWo, kWo, kPo, kPo, kWo},
 };
 
 // A run that has taken this long times the layouts: a trial takes some tens
@@ -38,16 +45,19 @@ constexpr double kTurnSeconds = 1e-3;
 // interrupt misleads a single timing, hardly the fastest of four.
 constexpr int kWarmUpTurns = 2;
 constexpr int kTimedTurns = 4;
-// A layout this much slower than the fastest after a timed turn of each is
-// left out of the rest of the trial.
+// A layout this much slower than the fastest after a timed round has lost
+// that round; at its kLossesOut-th lost round it leaves the race. One turn
+// slowed by the machine (a preemption, another process's burst) loses one
+// round at most: the layout's next timed turn counts for it again.
 constexpr double kOutOfTheRace = 1.25;
+constexpr int kLossesOut = 2;
 // The trial is run again each time the run's time has grown sixteenfold: a
 // WebAssembly engine may still have been compiling some layout's optimised
 // code at the first trial, and a CPU's clock may change under a long run.
 constexpr double kTrialGrowth = 16;
 
 // The program's timing reads the steady clock the progress line reads.
-double steadySeconds(void*, SimpleLayout) { return progressClock(); }
+double steadySeconds(SimpleLayout) { return progressClock(); }
 
 // ---- Timing the layouts ----------------------------------------------------
 
@@ -58,6 +68,7 @@ struct Trial {
   SimpleLayout layouts[kLayoutCount];
   double best[kLayoutCount];  // seconds per pass
   bool racing[kLayoutCount];
+  int losses[kLayoutCount];   // timed rounds lost
   int current;                // the layout whose turn it is
   int rounds;                 // rounds over: a turn of every layout in the race
   double started;             // the turn's start on the plan's clock
@@ -94,8 +105,9 @@ void nextTurn(Trial* trial) {
 }
 
 // A stretch of the current layout is over at now, after passes: ends its
-// turn once it has lasted long enough, and after each timed round leaves out
-// the layouts far behind the fastest. True when the trial is over.
+// turn once it has lasted long enough, and after each timed round counts a
+// loss for each layout far behind the fastest, leaving out those that lost
+// kLossesOut rounds. True when the trial is over.
 bool trialStep(Trial* trial, const Plan& plan, double now, PassCount passes) {
   const double elapsed = now - trial->started;
   if (elapsed < kTurnSeconds) return false;
@@ -111,7 +123,8 @@ bool trialStep(Trial* trial, const Plan& plan, double now, PassCount passes) {
   if (trial->rounds == plan.warmUpTurns + plan.trialTurns) return true;
   if (round >= plan.warmUpTurns) {
     const double leader = trial->best[fastest(*trial)];
-    for (int k = 0; k < trial->count; k++) trial->racing[k] = trial->best[k] <= kOutOfTheRace * leader;
+    for (int k = 0; k < trial->count; k++)
+      if (trial->racing[k] && trial->best[k] > kOutOfTheRace * leader) trial->racing[k] = ++trial->losses[k] < kLossesOut;
     if (!trial->racing[trial->current]) nextTurn(trial);  // the leader races on, within this round
   }
   return false;
@@ -131,27 +144,29 @@ void loopStart(LoopState* state, const Vector B, int N, PassCount due) {
 }
 
 Plan productPlan(int method, int N) {
-  const int set = layoutRuns(SimpleLayout::QuadsAvx2) ? 2 : layoutRuns(SimpleLayout::QuadsAvx) ? 1 : 0;
-  const int rows = N < 0 ? 0 : N;
-  return {kFirst[set][rows], method == kSimpleIteration ? kTuneAfter : kNever, kWarmUpTurns, kTimedTurns,
-          steadySeconds, nullptr};
+  const int set = layoutRuns(SimpleLayout::QuadsAvx2)      ? 2
+                  : layoutRuns(SimpleLayout::QuadsAvx)     ? 1
+                  : layoutRuns(SimpleLayout::QuadsSimd128) ? 3
+                                                           : 0;
+  return {kFirst[set][N], method == kSimpleIteration ? kTuneAfter : kNever, kWarmUpTurns, kTimedTurns,
+          steadySeconds};
 }
 
 IterationResult iterate(const Matrix A, const Vector B, int N, double eps, double q, int method, Vector X,
                         const Watchers& watchers) {
+  const int rows = N < 0 ? 0 : N;  // no rows: every loop is empty, as for 0
   // q never changes, so the bound is formed once, in the order (1 - q) * eps / q.
   const double bound = ((1 - q) * eps) / q;
-  return iterateWith(productPlan(method, N), A, B, N, bound, method, X, watchers);
+  return iterateWith(productPlan(method, rows), A, B, rows, bound, method, X, watchers);
 }
 
-// Stretch after stretch, each ended on a multiple of kStretch (or early, by a
-// full hold of the history's rows): then the rows are written and, at the
-// multiple, a request to stop ends the passes, the progress line is ticked,
-// and the layouts' trial moves on.
-IterationResult iterateWith(const Plan& plan, const Matrix A, const Vector B, int size, double bound, int method,
+// Stretch after stretch: after each the held rows are written; at a multiple
+// of the stretch (not after a full hold) a request to stop ends the passes,
+// the progress line is ticked, and the layouts' trial moves on.
+IterationResult iterateWith(const Plan& plan, const Matrix A, const Vector B, int N, double bound, int method,
                             Vector X, const Watchers& watchers) {
-  const int N = size < 0 ? 0 : size;  // no rows: every loop is empty, as for 0
   const StoppingRule rule = stoppingRule(bound);
+  const PassCount stretch = stretchOf(N);
   Trace* trace = watchers.trace;
   LoopState state;
   loopStart(&state, B, N, traceBegin(trace, N, method, bound) ? 1 : kNoPass);
@@ -160,13 +175,13 @@ IterationResult iterateWith(const Plan& plan, const Matrix A, const Vector B, in
   // The run's time, from its first stretch, is read only where layouts are
   // timed at all.
   const bool tuning = method == kSimpleIteration && plan.tuneAfter < kNever;
-  const double began = tuning ? plan.clock(plan.context, layout) : 0;
+  const double began = tuning ? plan.clock(layout) : 0;
   double nextTrial = plan.tuneAfter;  // seconds into the run
   bool trying = false;                // a trial is under way
   Ending ending;
   for (;;) {
     if (tuning && !trying) {
-      const double now = plan.clock(plan.context, layout);
+      const double now = plan.clock(layout);
       if (now - began >= nextTrial) {
         trialStart(&trial, now, state.passes);
         trying = trial.count > 0;
@@ -175,25 +190,29 @@ IterationResult iterateWith(const Plan& plan, const Matrix A, const Vector B, in
     }
     const SimpleLayout running = trying ? trial.layouts[trial.current] : layout;
     const PassLoop loop = method != kSimpleIteration ? seidelLoopFor(N) : simpleLoopFor(running, N);
-    ending = loop(A, B, rule, &state, (state.passes / kStretch + 1) * kStretch);
+    const bool goesOn = loop(A, B, rule, &state, (state.passes / stretch + 1) * stretch);
     if (trying) {
-      const double now = plan.clock(plan.context, running);
+      const double now = plan.clock(running);
       if (trialStep(&trial, plan, now, state.passes)) {
         layout = trial.layouts[fastest(trial)];
         trying = false;
         nextTrial = (now - began) * kTrialGrowth;
       }
     }
-    traceHeld(trace, &state);
-    if (ending != Ending::StretchDone) break;
-    if (state.passes % kStretch != 0) continue;  // the hold was full
+    traceHeld(trace, state.hold, state.held);
+    state.held = 0;
+    if (!goesOn) {
+      ending = state.ending;
+      break;
+    }
+    if (state.passes % stretch != 0) continue;  // the hold was full
     if (interruptSignal() != 0) {
       ending = Ending::Interrupted;
       break;
     }
     if (watchers.progress) progressTick(watchers.progress, state.passes, state.change, bound, state.X, state.previous, N);
   }
-  traceEnd(trace, state);
+  traceEnd(trace, state.passes, state.X, state.change);
   std::memcpy(X, state.X, sizeof(double) * N);
-  return {state.passes, ending, layout};
+  return {state.passes, ending};
 }

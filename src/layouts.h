@@ -4,28 +4,36 @@
 #include "pass_loop.h"
 
 // How a simple pass lays out its rows in registers: one to a register, two,
-// or four (x86-64 only, with AVX or AVX2). Every layout gives the same bits.
-// Only AVX and AVX2 are enabled, never FMA, so each lane rounds its product
-// and its sum apart.
-enum class SimpleLayout { Singles, Pairs, QuadsAvx, QuadsAvx2 };
-inline constexpr SimpleLayout kLayouts[] = {SimpleLayout::Singles, SimpleLayout::Pairs, SimpleLayout::QuadsAvx,
-                                            SimpleLayout::QuadsAvx2};
-inline constexpr int kLayoutCount = 4;
-
-// "singles", "pairs", "quads-avx", "quads-avx2".
-const char* layoutName(SimpleLayout layout);
+// or four: in one register with AVX or AVX2 (x86-64), in two of
+// WebAssembly's 128-bit vectors. And how its loop runs the passes
+// (simple_loop.h): two at a time, pipelined, or one at a time, which keeps
+// fewer vectors live (V8's registers on x86-64 do not hold the pipelined
+// loop's at N >= 8; GCC's single rows at N = 3 are quicker so too).
+// Every layout gives the same bits. Only AVX and
+// AVX2 are enabled, never FMA, so each lane rounds its product and its sum
+// apart.
+enum class SimpleLayout {
+  Singles,
+  Pairs,
+  QuadsAvx,
+  QuadsAvx2,
+  QuadsSimd128,
+  SinglesInOrder,
+  PairsInOrder,
+  QuadsSimd128InOrder,
+};
+inline constexpr SimpleLayout kLayouts[] = {
+    SimpleLayout::Singles,        SimpleLayout::Pairs,        SimpleLayout::QuadsAvx,
+    SimpleLayout::QuadsAvx2,      SimpleLayout::QuadsSimd128, SimpleLayout::SinglesInOrder,
+    SimpleLayout::PairsInOrder,   SimpleLayout::QuadsSimd128InOrder};
+inline constexpr int kLayoutCount = 8;
 
 // True when this CPU (and its operating system) can run the layout.
 bool layoutRuns(SimpleLayout layout);
 
-// The simple-iteration loop of a layout the CPU runs, for N rows (0 and
-// below: none, every loop empty). simple_loops.cpp.
+// The simple-iteration loop of a layout the CPU runs, for N rows, 0 <= N <=
+// kCapacity (0: none, every loop empty). simple_loops.cpp.
 PassLoop simpleLoopFor(SimpleLayout layout, int N);
 
-// The Seidel loop for N rows. seidel_loops.cpp.
+// The Seidel loop for N rows, 0 <= N <= kCapacity. seidel_loops.cpp.
 PassLoop seidelLoopFor(int N);
-
-// The four-row layouts of the CPU family: a loop, and whether this CPU runs
-// it. quads_x86.cpp on x86-64; quads_none.cpp elsewhere has none.
-PassLoop quadsLoopFor(SimpleLayout layout, int N);
-bool quadsRun(SimpleLayout layout);

@@ -6,36 +6,33 @@
 #include "cycle_check.h"
 #include "itersolve.h"
 #include "stopping_rule.h"
+#include "trace.h"
 
-// The passes run in stretches that end on multiples of kStretch passes.
-// Between two the driver (iteration.cpp) looks for a request to stop, ticks
-// the progress line, gives the page its turn, writes the history, and may
-// switch to another layout; a loop re-entered every stretch also lets
-// WebAssembly engines move the loop to their optimised code, which a call
-// running since the first pass would never switch to. The cycle check looks
-// at passes by their number, so it sees the same ones however a run is cut.
+// A stretch ends on a multiple of stretchOf(N) passes, or earlier. Between
+// two the driver (iteration.cpp) does all that is not a pass; a loop
+// re-entered every stretch also lets WebAssembly engines move it to their
+// optimised code, which a call running since the first pass would never
+// switch to. Smaller systems take longer stretches, so that each lasts some
+// tens of microseconds: the driver's work between two (a clock read, a look
+// for a request to stop) is a call out of WebAssembly each, near a
+// microsecond in a browser.
 inline constexpr PassCount kStretch = 4096;
+inline constexpr PassCount stretchOf(int N) { return kStretch * (N <= 2 ? 8 : N <= 4 ? 4 : N <= 7 ? 2 : 1); }
 
 // No pass: the history wants no row.
 inline constexpr PassCount kNoPass = INT64_MAX;
 
-// Rows of the history a loop holds for the driver to write; a full hold ends
-// the stretch early.
+// A full hold ends the stretch early.
 inline constexpr int kHeldRows = 32;
 
-struct HeldRow {
-  PassCount pass;
-  double change;  // d of that pass, in row order
-  Vector X;
-};
-
-// The run between stretches. After a stretch, passes were made and the last
-// of them was judged (to go on, unless the loop returned its ending).
+// The run between stretches. Invariant: X is X_k for k = passes, and pass k
+// was judged to go on unless a loop returned false.
 struct LoopState {
   PassCount passes;
-  Vector X;         // X after the last pass
-  Vector previous;  // X one pass before that (after a stretch that went on)
-  double change;    // d of the last pass, in row order
+  Vector X;
+  Vector previous;  // X_{k-1}, once a stretch has ended on its multiple of kStretch
+  double change;    // d_k, in row order
+  Ending ending;    // why the passes ended, once a loop returned false
   CycleCheck cycle;
   PassCount due;    // the next pass whose row the history wants, or kNoPass
   int held;         // rows in hold
@@ -45,38 +42,27 @@ struct LoopState {
 // Sets the run's start: no pass made, X = B.
 void loopStart(LoopState* state, const Vector B, int N, PassCount due);
 
-// Runs passes of one size and layout from state until the pass until (a
-// multiple of kStretch past state->passes) has been judged to go on, the hold
-// is full, or the passes end. Returns the ending, or Ending::StretchDone.
-// Every layout gives the plain loop's bits; none calls out of its loop but to
-// the cycle check, so nothing it runs needs to be able to pause (WebAssembly).
-using PassLoop = Ending (*)(const Matrix A, const Vector B, const StoppingRule& rule, LoopState* state,
-                            PassCount until);
+// Runs passes of one size and layout from state until pass until (a
+// multiple of kStretch past state->passes) has been judged to go on, the hold is full, or the
+// passes end. True when they go on; false when they ended, state->ending
+// saying why. Every layout gives the plain loop's bits; none calls out of its
+// loop but to the cycle check, so nothing it runs needs to be able to pause
+// (WebAssembly).
+using PassLoop = bool (*)(const Matrix A, const Vector B, const StoppingRule& rule, LoopState* state,
+                          PassCount until);
 
-// The next pass after pass at which a loop must leave its fast path: a look
-// of the cycle check (every kCycleStride passes), or the pass stop. (The
-// fast path itself leaves it on its own when the pass needs the in-order sum.)
-inline PassCount nextEvent(PassCount pass, PassCount stop) {
-  const PassCount look = (pass / kCycleStride + 1) * kCycleStride;
-  return look < stop ? look : stop;
-}
+// ---- Events: where a loop leaves its fast path -----------------------------
 
-// The history's rows fall due on every pass up to kEveryPassUpTo, then on
-// every 100 * 2^j-th pass between kEveryPassUpTo * 2^j and twice that: a
-// hundred rows for each doubling, so a run of a trillion passes writes about
-// 12 700 rows, and the last pass's row comes after them.
-inline constexpr PassCount kEveryPassUpTo = 10000;
-inline constexpr PassCount kRowsPerDoubling = 100;
-
-// The first pass after pass whose row is due.
-inline PassCount rowDueAfter(PassCount pass) {
-  if (pass < kEveryPassUpTo) return pass + 1;
-  PassCount segment = kEveryPassUpTo, stride = kEveryPassUpTo / kRowsPerDoubling;
-  while (pass / 2 >= segment) {  // until pass is in [segment, 2 segment)
-    segment *= 2;
-    stride *= 2;
-  }
-  return (pass / stride + 1) * stride;
+// The next event after pass: a look of the cycle check (every kCycleStride
+// passes), the pass before until (whose X is the previous X at until), or
+// the pass stop (a row due, or until). Every loop stops at the same passes,
+// so the cycle check sees the same X however a run is cut. A stretch cut
+// short at until - 1 kept the previous X there, for the next one.
+inline PassCount nextEvent(PassCount pass, PassCount stop, PassCount until) {
+  PassCount next = (pass / kCycleStride + 1) * kCycleStride;
+  if (stop < next) next = stop;
+  if (pass < until - 1 && until - 1 < next) next = until - 1;
+  return next;
 }
 
 // What every loop does at its pass stop, after judging it to go on: holds
@@ -99,23 +85,52 @@ template <typename FillX>
 
 // What every loop does at an event pass, after judging it to go on: the
 // cycle check's look, on a copy of X (fillX gives it), so that the loop's
-// own X never leaves the registers; then the pass stop. True, with the
-// ending, when the stretch ends there.
+// own X never leaves the registers; the previous X; then the pass stop.
+// True when the loop returns here: the stretch is over, or (with *goesOn
+// false and state->ending set) X repeated.
 template <int N, typename FillX>
-[[gnu::always_inline]] inline bool endsAtEvent(PassCount passes, double sum, PassCount until, LoopState* state,
-                                               CycleCheck* check, PassCount* due, int* held, PassCount* stop,
-                                               FillX fillX, Ending* ending) {
+[[gnu::always_inline]] inline bool leavesAtEvent(PassCount passes, double sum, PassCount until, LoopState* state,
+                                                 CycleCheck* check, PassCount* due, int* held, PassCount* stop,
+                                                 FillX fillX, bool* goesOn) {
   if ((passes & kCycleMask) == 0) {
     double look[N > 0 ? N : 1] = {};
     fillX(look);
     if (cycleSeen<N>(check, look)) {
-      *ending = Ending::Cycled;
+      state->ending = Ending::Cycled;
+      *goesOn = false;
       return true;
     }
   }
-  if (passes == *stop && stretchEndsAt(passes, sum, until, state, due, held, stop, fillX)) {
-    *ending = Ending::StretchDone;
+  if (passes == until - 1) fillX(state->previous);
+  return passes == *stop && stretchEndsAt(passes, sum, until, state, due, held, stop, fillX);
+}
+
+// A loop's pass that left the fast path (the quick test could not decide
+// it, or it is an event), judged on its in-order change sum S: true when the
+// loop returns here, *goesOn false when the passes end (state->ending says
+// why).
+template <int N, typename FillX>
+[[gnu::always_inline]] inline bool leavesAt(const StoppingRule& rule, double sum, PassCount passes, PassCount until,
+                                            LoopState* state, CycleCheck* check, PassCount* due, int* held,
+                                            PassCount* stop, PassCount* event, FillX fillX, bool* goesOn) {
+  if (!passGoesOn(rule, sum)) {
+    state->ending = endingOf(sum);
+    *goesOn = false;
     return true;
   }
+  if (passes != *event) return false;
+  if (leavesAtEvent<N>(passes, sum, until, state, check, due, held, stop, fillX, goesOn)) return true;
+  *event = nextEvent(passes, *stop, until);
   return false;
+}
+
+// A loop's registers back into state as it returns after passes, the last
+// with change sum S (X is the loop's own to write back).
+inline void loopReturns(LoopState* state, PassCount passes, double sum, const CycleCheck& check, PassCount due,
+                        int held) {
+  state->passes = passes;
+  state->change = std::sqrt(sum);  // d = |X_k - X_{k-1}|
+  state->cycle = check;
+  state->due = due;
+  state->held = held;
 }

@@ -14,8 +14,8 @@
 // same double arithmetic on the same X_k, so its bits are too.
 // Compiled for the instruction set of its caller, which flattens it.
 template <int N, int Width, Spreading How>
-[[gnu::always_inline]] inline Ending simpleLoop(const Columns<N, Width>& A, const Rows<N, Width>& B,
-                                                const StoppingRule& rule, LoopState* state, PassCount until) {
+[[gnu::always_inline]] inline bool simpleLoop(const Columns<N, Width>& A, const Rows<N, Width>& B,
+                                              const StoppingRule& rule, LoopState* state, PassCount until) {
   const double h = quickThreshold(rule.bound);
   Rows<N, Width> before, now, next, terms;  // X_{k-1}, X_k, X_{k+1}, (X_{k-1} - X_k)^2
   toRows<N, Width>(state->X, &before);
@@ -25,8 +25,8 @@ template <int N, int Width, Spreading How>
   simplePass<N, Width, How>(A, B, before, &now);
   PassCount passes = state->passes + 1;
   PassCount stop = until < due ? until : due;
-  PassCount event = nextEvent(passes - 1, stop);
-  Ending ending;
+  PassCount event = nextEvent(passes - 1, stop, until);
+  bool goesOn = true;
   double sum;
   for (;;) {
     simplePass<N, Width, How>(A, B, now, &next);
@@ -34,39 +34,64 @@ template <int N, int Width, Spreading How>
     // The fast path: the quick sum says the pass goes on, and nothing is due.
     if (__builtin_expect(!(quick > h) || passes == event, 0)) {
       sum = changeSum<N, Width>(terms);  // S = sum_i (X_{k-1}[i] - X_k[i])^2, in row order
-      if (!passGoesOn(rule, sum)) {
-        ending = endingOf(sum);
-        break;
-      }
-      if (passes == event) {
-        auto fillX = [&](double* to) { fromRows<N, Width>(now, to); };
-        if (endsAtEvent<N>(passes, sum, until, state, &check, &due, &held, &stop, fillX, &ending)) break;
-        event = nextEvent(passes, stop);
-      }
+      auto fillX = [&](double* to) { fromRows<N, Width>(now, to); };
+      if (leavesAt<N>(rule, sum, passes, until, state, &check, &due, &held, &stop, &event, fillX, &goesOn)) break;
     }
     before = now;
     now = next;
     passes++;
   }
-  state->passes = passes;
   fromRows<N, Width>(now, state->X);
-  fromRows<N, Width>(before, state->previous);
-  state->change = std::sqrt(sum);  // d = |X_k - X_{k-1}|
-  state->cycle = check;
-  state->due = due;
-  state->held = held;
-  return ending;
+  loopReturns(state, passes, sum, check, due, held);
+  return goesOn;
+}
+
+// The same passes one at a time: pass k+1, then its judgement. X_k and
+// X_{k+1} are all it keeps, for engines whose registers would not hold three
+// X and the change terms (WebAssembly's sixteen vector registers on x86-64).
+template <int N, int Width, Spreading How>
+[[gnu::always_inline]] inline bool simpleLoopInOrder(const Columns<N, Width>& A, const Rows<N, Width>& B,
+                                                     const StoppingRule& rule, LoopState* state, PassCount until) {
+  const double h = quickThreshold(rule.bound);
+  Rows<N, Width> now, next, terms;  // X_k, X_{k+1}, (X_k - X_{k+1})^2
+  toRows<N, Width>(state->X, &now);
+  CycleCheck check = state->cycle;
+  PassCount due = state->due;
+  int held = state->held;
+  PassCount passes = state->passes;
+  PassCount stop = until < due ? until : due;
+  PassCount event = nextEvent(passes, stop, until);
+  bool goesOn = true;
+  double sum;
+  for (;;) {
+    double quick;
+    do {
+      simplePass<N, Width, How>(A, B, now, &next);
+      passes++;
+      quick = changeTerms<N, Width>(now, next, &terms);
+      now = next;
+    } while (__builtin_expect(quick > h && passes != event, 1));
+    {
+      sum = changeSum<N, Width>(terms);  // S = sum_i (X_{k-1}[i] - X_k[i])^2, in row order
+      auto fillX = [&](double* to) { fromRows<N, Width>(now, to); };
+      if (leavesAt<N>(rule, sum, passes, until, state, &check, &due, &held, &stop, &event, fillX, &goesOn)) break;
+    }
+  }
+  fromRows<N, Width>(now, state->X);
+  loopReturns(state, passes, sum, check, due, held);
+  return goesOn;
 }
 
 // The loop of one layout, flattened so that the pass and the helpers are
 // compiled in place for its instruction set; A and B are laid out for it
 // once a stretch, where the loop reads them.
-template <int N, int Width, Spreading How>
-[[gnu::always_inline]] inline Ending simpleStretch(const Matrix A, const Vector B, const StoppingRule& rule,
-                                                   LoopState* state, PassCount until) {
+template <int N, int Width, Spreading How, bool InOrder = false>
+[[gnu::always_inline]] inline bool simpleStretch(const Matrix A, const Vector B, const StoppingRule& rule,
+                                                 LoopState* state, PassCount until) {
   Columns<N, Width> columns;
   Rows<N, Width> b;
   toColumns<N, Width>(A, &columns);
   toRows<N, Width>(B, &b);
+  if constexpr (InOrder) return simpleLoopInOrder<N, Width, How>(columns, b, rule, state, until);
   return simpleLoop<N, Width, How>(columns, b, rule, state, until);
 }

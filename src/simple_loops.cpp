@@ -1,43 +1,42 @@
 // simple_loops.cpp: the simple-iteration loops of one and two rows to a register, for each size.
 #include <utility>
 
-#include "layouts.h"
+#include "platform_layouts.h"
 #include "simple_loop.h"
 
 namespace {
 
-template <int N, int Width>
-[[gnu::noinline, gnu::flatten]] Ending portableLoop(const Matrix A, const Vector B, const StoppingRule& rule,
-                                                    LoopState* state, PassCount until) {
-  return simpleStretch<N, Width, Spreading::Portable>(A, B, rule, state, until);
+template <int N, int Width, bool InOrder>
+[[gnu::noinline, gnu::flatten]] bool portableLoop(const Matrix A, const Vector B, const StoppingRule& rule,
+                                                  LoopState* state, PassCount until) {
+  return simpleStretch<N, Width, Spreading::Portable, InOrder>(A, B, rule, state, until);
 }
 
 template <std::size_t... Sizes>
 PassLoop pick(SimpleLayout layout, int N, std::index_sequence<Sizes...>) {
-  constexpr PassLoop singles[] = {&portableLoop<static_cast<int>(Sizes), 1>...};
-  constexpr PassLoop pairs[] = {&portableLoop<static_cast<int>(Sizes), 2>...};
-  return layout == SimpleLayout::Pairs ? pairs[N] : singles[N];
+  constexpr PassLoop singles[] = {&portableLoop<static_cast<int>(Sizes), 1, false>...};
+  constexpr PassLoop pairs[] = {&portableLoop<static_cast<int>(Sizes), 2, false>...};
+  constexpr PassLoop singlesInOrder[] = {&portableLoop<static_cast<int>(Sizes), 1, true>...};
+  constexpr PassLoop pairsInOrder[] = {&portableLoop<static_cast<int>(Sizes), 2, true>...};
+  switch (layout) {
+    case SimpleLayout::Pairs: return pairs[N];
+    case SimpleLayout::SinglesInOrder: return singlesInOrder[N];
+    case SimpleLayout::PairsInOrder: return pairsInOrder[N];
+    default: return singles[N];
+  }
+}
+
+// Single rows and pairs, each loop shape, run everywhere.
+bool portable(SimpleLayout layout) {
+  return layout == SimpleLayout::Singles || layout == SimpleLayout::Pairs || layout == SimpleLayout::SinglesInOrder ||
+         layout == SimpleLayout::PairsInOrder;
 }
 
 }  // namespace
 
-const char* layoutName(SimpleLayout layout) {
-  switch (layout) {
-    case SimpleLayout::Singles: return "singles";
-    case SimpleLayout::Pairs: return "pairs";
-    case SimpleLayout::QuadsAvx: return "quads-avx";
-    case SimpleLayout::QuadsAvx2: return "quads-avx2";
-  }
-  return "?";
-}
-
-bool layoutRuns(SimpleLayout layout) {
-  return layout == SimpleLayout::Singles || layout == SimpleLayout::Pairs || quadsRun(layout);
-}
+bool layoutRuns(SimpleLayout layout) { return portable(layout) || platformRuns(layout); }
 
 PassLoop simpleLoopFor(SimpleLayout layout, int N) {
-  const int rows = N < 0 ? 0 : N;
-  if (layout == SimpleLayout::Singles || layout == SimpleLayout::Pairs)
-    return pick(layout, rows, std::make_index_sequence<kCapacity + 1>());
-  return quadsLoopFor(layout, rows);
+  if (portable(layout)) return pick(layout, N, std::make_index_sequence<kCapacity + 1>());
+  return platformLoopFor(layout, N);
 }

@@ -131,6 +131,27 @@ void fromPair(Pair v, Quad* out);
 template <Spreading How>
 void lowHalf(const Quad& v, Pair* out);
 
+// Without an instruction set of its own (WebAssembly's 128-bit vectors) a
+// Quad is two halves: a lane is spread within its half, and that one
+// spread serves both halves.
+template <>
+[[gnu::always_inline]] inline void laneOfQuad<Spreading::Portable>(const Quad& v, int lane, Quad* out) {
+  switch (lane) {
+    case 0: *out = __builtin_shufflevector(v, v, 0, 0, 0, 0); break;
+    case 1: *out = __builtin_shufflevector(v, v, 1, 1, 1, 1); break;
+    case 2: *out = __builtin_shufflevector(v, v, 2, 2, 2, 2); break;
+    default: *out = __builtin_shufflevector(v, v, 3, 3, 3, 3); break;
+  }
+}
+template <>
+[[gnu::always_inline]] inline void fromPair<Spreading::Portable>(Pair v, Quad* out) {
+  *out = __builtin_shufflevector(v, v, 0, 1, 0, 1);
+}
+template <>
+[[gnu::always_inline]] inline void lowHalf<Spreading::Portable>(const Quad& v, Pair* out) {
+  *out = __builtin_shufflevector(v, v, 0, 1);
+}
+
 // X[j], j known at compile time once the pass is unrolled, in every lane.
 // Only the kinds the layout has are formed.
 template <int N, int Width, Spreading How>

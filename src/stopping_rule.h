@@ -34,12 +34,12 @@ inline StoppingRule stoppingRule(double bound) {
 // True when the pass whose in-order change sum is S asks for another.
 inline bool passGoesOn(const StoppingRule& rule, double S) { return S >= rule.threshold; }
 
+// How a run's passes ended.
 enum class Ending {
   Converged,    // d < bound
   Cycled,       // X repeated bit for bit: the passes would never end
   Overflowed,   // d is NaN: the iterates overflowed, so nothing was met
   Interrupted,  // a request to stop (see interrupt.h)
-  StretchDone,  // a loop's stretch of passes is over; the run goes on (never the run's ending)
 };
 
 // Why a pass that does not go on stopped the passes: only a NaN sum fails

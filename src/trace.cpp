@@ -1,4 +1,4 @@
-// trace.cpp: which rows of the history go out, and the one report of a failed write.
+// trace.cpp: the history's rows out, once each, and the one report of a failed write.
 #include "trace.h"
 
 #include "output.h"
@@ -47,22 +47,21 @@ void traceRefusal(Trace* trace, double rowSum, double columnSum, double euclidea
 
 bool traceBegin(Trace* trace, int N, int method, double bound) {
   if (trace == nullptr || !trace->on) return false;
-  trace->N = N < 0 ? 0 : N;
+  trace->N = N;
   trace->bound = bound;
   trace->written = 0;
   if (!sinkBegin(trace, trace->N, method)) fail(trace);
   return !trace->failed;
 }
 
-void traceHeld(Trace* trace, LoopState* state) {
+void traceHeld(Trace* trace, const HeldRow* rows, int count) {
   if (trace == nullptr || !trace->on) return;
-  for (int k = 0; k < state->held; k++) writeRow(trace, state->hold[k].pass, state->hold[k].X, state->hold[k].change);
-  state->held = 0;
+  for (int k = 0; k < count; k++) writeRow(trace, rows[k].pass, rows[k].X, rows[k].change);
 }
 
-void traceEnd(Trace* trace, const LoopState& state) {
+void traceEnd(Trace* trace, PassCount pass, const Vector X, double change) {
   if (trace == nullptr || !trace->on) return;
-  writeRow(trace, state.passes, state.X, state.change);
+  writeRow(trace, pass, X, change);
   if (!trace->failed && !sinkFlush(trace)) fail(trace);
 }
 

@@ -1,7 +1,7 @@
 // trace.h: the history of a run's passes, as CSV: each pass's X, its change d and the stopping rule's bound.
 #pragma once
 
-#include "pass_loop.h"
+#include "itersolve.h"
 
 // Bytes of rows a history file holds before they go out: the first ten
 // thousand rows (2.5 MB at N = 10) in under two hundred writes.
@@ -9,7 +9,7 @@ inline constexpr int kTraceBufferSize = 1 << 14;
 
 // The history of one run, open from the start of the program. Its rows are
 // those rowDueAfter gives (every pass up to 10 000, then a hundred for each
-// doubling of the count) and always the last pass:
+// doubling of the count, below) and always the last pass:
 //   k,x1,...,xN,d,bound
 // k the pass from 1, then that pass's X, its d = |X_k - X_{k-1}| as the
 // stopping rule took it, and the rule's bound; every number in the fewest
@@ -17,6 +17,36 @@ inline constexpr int kTraceBufferSize = 1 << 14;
 // and nan (trace_csv.cpp). A write that
 // fails is said once on standard error, like a failed write of the report;
 // no more rows are written, and the program's status is 1.
+// ---- Which passes have a row ----------------------------------------------
+
+// Rows fall due on every pass up to kEveryPassUpTo, then on every
+// 100 * 2^j-th pass between kEveryPassUpTo * 2^j and twice that: a hundred
+// rows for each doubling, so a run of a trillion passes writes about 12 700
+// rows, and the last pass's row comes after them. Inline: the pass loops ask
+// on every pass that has a row.
+inline constexpr PassCount kEveryPassUpTo = 10000;
+inline constexpr PassCount kRowsPerDoubling = 100;
+
+// The first pass after pass whose row is due.
+inline PassCount rowDueAfter(PassCount pass) {
+  if (pass < kEveryPassUpTo) return pass + 1;
+  PassCount segment = kEveryPassUpTo, stride = kEveryPassUpTo / kRowsPerDoubling;
+  while (pass / 2 >= segment) {  // until pass is in [segment, 2 segment)
+    segment *= 2;
+    stride *= 2;
+  }
+  return (pass / stride + 1) * stride;
+}
+
+// A row a pass loop made, held for the driver to write between stretches.
+struct HeldRow {
+  PassCount pass;
+  double change;  // d of that pass, in row order
+  Vector X;
+};
+
+// ---- Writing it -------------------------------------------------------------
+
 struct Trace {
   bool on;
   bool failed;
@@ -58,15 +88,16 @@ void traceSystem(Trace* trace, const Matrix A, const Vector B, int N, double eps
 // explains a refusal (the page); nowhere else.
 void traceRefusal(Trace* trace, double rowSum, double columnSum, double euclidean);
 
-// Writes the header for a run of N unknowns by method. True when rows are
+// Writes the header for a run of N >= 0 unknowns by method. True when rows are
 // wanted; trace may be null, which wants none.
 bool traceBegin(Trace* trace, int N, int method, double bound);
 
-// Writes the rows the loop holds, and empties its hold.
-void traceHeld(Trace* trace, LoopState* state);
+// Writes count held rows, in pass order.
+void traceHeld(Trace* trace, const HeldRow* rows, int count);
 
-// Writes the last pass's row, unless it is out, and flushes the history.
-void traceEnd(Trace* trace, const LoopState& state);
+// Writes the last pass's row (its X and d), unless it is out, and flushes
+// the history.
+void traceEnd(Trace* trace, PassCount pass, const Vector X, double change);
 
 // True once a write of the history has failed.
 bool traceFailed(const Trace* trace);

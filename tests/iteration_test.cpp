@@ -5,9 +5,11 @@
 
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <random>
 
 #include "interrupt.h"
+#include "iteration_plan.h"
 #include "norms.h"
 #include "reference_pass.h"
 
@@ -63,21 +65,33 @@ TEST(Iterate, EndsWithinEpsOfTheExactSolution) {
   }
 }
 
-// A signal caught during the passes ends them after the stretch it came in.
-// (Windows has no signal to raise here; its Ctrl+C is met on Wine's console.)
+// A signal caught during the passes ends them after the stretch it came in,
+// on its multiple of the stretch, also where a history's full hold of rows ends
+// the stretches early (every 32 passes from the first). (Windows has no
+// signal to raise here; its Ctrl+C is met on Wine's console.)
 #if !defined(_WIN32)
 TEST(Iterate, SignalEndsAsInterrupted) {
-  Matrix A = {{0.999999999999}};
-  Vector B = {1};
-  interruptsCatch();
-  raise(SIGTERM);
-  Vector X;
-  IterationResult result = iterate(A, B, 1, 0.1, A[0][0], kSimpleIteration, X, {nullptr, nullptr});
-  EXPECT_EQ(interruptsRelease(), SIGTERM);
-  interruptsFinish(0);  // the handlers go, and the test lives on
-  EXPECT_EQ(interruptSignal(), 0);
-  EXPECT_EQ(result.ending, Ending::Interrupted);
-  EXPECT_EQ(result.passes, kStretch);
+  for (bool traced : {false, true}) {
+    SCOPED_TRACE(traced ? "with a history" : "without a history");
+    Matrix A = {{0.999999999999}};
+    Vector B = {1};
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    Trace trace = {};
+    trace.on = true;
+    trace.fd = fileno(file);
+    interruptsCatch();
+    raise(SIGTERM);
+    Vector X;
+    IterationResult result =
+        iterate(A, B, 1, 0.1, A[0][0], kSimpleIteration, X, {nullptr, traced ? &trace : nullptr});
+    EXPECT_EQ(interruptsRelease(), SIGTERM);
+    interruptsFinish(0);  // the handlers go, and the test lives on
+    std::fclose(file);
+    EXPECT_EQ(interruptSignal(), 0);
+    EXPECT_EQ(result.ending, Ending::Interrupted);
+    EXPECT_EQ(result.passes, stretchOf(1));
+  }
 }
 #endif
 

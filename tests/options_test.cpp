@@ -25,9 +25,11 @@
 
 #include "folder.h"
 #include "history_rows.h"
+#include "pass_loop.h"
 #include "run_program.h"
 #include "runner_paths.h"
 #include "systems.h"
+#include "trace.h"
 #include "transcript.h"
 
 namespace {
@@ -426,9 +428,9 @@ TEST(History, InterruptedRunKeepsItsHistory) {
   EXPECT_EQ(readAll(err), "");
 }
 
-// A run stopped within its first 10 000 passes, every one of which has its
-// row: its history a pipe nobody reads yet, it is stopped while its rows
-// wait there, and has each row once, k = 1, 2, ..., to the pass it ended on.
+// A run stopped early, its history a pipe nobody reads yet: stopped while
+// its rows wait there, it has each row once, k = 1, 2, ..., 10 000 and on as
+// the schedule thins them, to the pass it ended on.
 TEST(History, CutEarlyHasEachRowOnce) {
   Pipe history(0);  // the writing end inherited, as -t /dev/fd/N
   fcntl(history.ends[0], F_SETFD, FD_CLOEXEC);
@@ -446,13 +448,18 @@ TEST(History, CutEarlyHasEachRowOnce) {
   int signal = 0;
   child.wait(&signal);
   EXPECT_EQ(signal, SIGTERM);
-  long long expected = 1;
-  for (size_t at = rows.find('\n') + 1; at < rows.size(); at = rows.find('\n', at) + 1) {
-    ASSERT_EQ(std::stoll(rows.substr(at)), expected) << "the row after pass " << expected - 1;
-    expected++;
-  }
-  EXPECT_EQ(expected - 1, iterationsOf(readAll(out)) + 1);  // the last row is the last pass
-  EXPECT_LE(expected - 1, 10000);
+  // The rows follow the schedule, each once; the last is the last pass, at
+  // the end of the stretch the request came in (the pipe fills long before).
+  std::vector<PassCount> passes;
+  for (size_t at = rows.find('\n') + 1; at < rows.size(); at = rows.find('\n', at) + 1)
+    passes.push_back(std::stoll(rows.substr(at)));
+  ASSERT_GE(passes.size(), 2u);
+  PassCount due = 1;
+  for (size_t row = 0; row + 1 < passes.size(); row++, due = rowDueAfter(due))
+    ASSERT_EQ(passes[row], due) << "row " << row + 1;
+  EXPECT_GT(passes.back(), passes[passes.size() - 2]);
+  EXPECT_EQ(passes.back(), iterationsOf(readAll(out)) + 1);
+  EXPECT_EQ(passes.back(), stretchOf(1));
   close(err);
 }
 #endif

@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "history_rows.h"
-#include "iteration.h"
+#include "iteration_plan.h"
+#include "layout_names.h"
 #include "norms.h"
 #include "reference_pass.h"
 
@@ -22,22 +23,25 @@ namespace {
 // ---- The ways under test ---------------------------------------------------
 
 // A clock for the layouts' trial under which every stretch of the last
-// layout takes a second, and of any other two: the last one wins.
+// layout takes a second, and of any other two: the last one wins. It keeps
+// the layout of the last stretch it timed.
 struct TrialClock {
   SimpleLayout last;
   double now;
+  SimpleLayout running;
 };
+TrialClock trialClock;
 
-double favourTheLast(void* context, SimpleLayout running) {
-  TrialClock* clock = static_cast<TrialClock*>(context);
-  clock->now += running == clock->last ? 1 : 2;
-  return clock->now;
+double favourTheLast(SimpleLayout running) {
+  trialClock.now += running == trialClock.last ? 1 : 2;
+  trialClock.running = running;
+  return trialClock.now;
 }
 
 struct Way {
   std::string name;
   Plan plan;
-  bool switches;  // to the last layout that runs, once kStretch + its trial have passed
+  bool switches;  // to the last layout that runs, once its trial has passed
 };
 
 std::vector<SimpleLayout> layoutsThatRun() {
@@ -49,20 +53,21 @@ std::vector<SimpleLayout> layoutsThatRun() {
 
 // The product's plan; for simple iteration also every layout alone, and a
 // run that starts with single rows and switches to the last layout after a
-// trial from the first stretch on of one untimed and one timed stretch each. clock must outlive them.
-std::vector<Way> ways(int method, int N, TrialClock* clock) {
+// trial from the first stretch on of one untimed and one timed stretch each
+// (the trial clock set afresh).
+std::vector<Way> ways(int method, int N) {
   std::vector<Way> all = {{"product", productPlan(method, N), false}};
   if (method != kSimpleIteration) return all;
   const std::vector<SimpleLayout> running = layoutsThatRun();
-  for (SimpleLayout layout : running) all.push_back({layoutName(layout), {layout, kNever, 0, 1, nullptr, nullptr}, false});
-  *clock = {running.back(), 0};
-  all.push_back({"singles, then the last layout", {SimpleLayout::Singles, 0, 1, 1, favourTheLast, clock}, true});
+  for (SimpleLayout layout : running) all.push_back({layoutName(layout), {layout, kNever, 0, 1, nullptr}, false});
+  trialClock = {running.back(), 0, SimpleLayout::Singles};
+  all.push_back({"singles, then the last layout", {SimpleLayout::Singles, 0, 1, 1, favourTheLast}, true});
   return all;
 }
 
 // One warm-up turn and one timed one for each layout, each a stretch long
 // on the clock above, from the first stretch on.
-PassCount trialEnd() { return 2 * static_cast<PassCount>(layoutsThatRun().size()) * kStretch; }
+PassCount trialEnd(int N) { return 2 * static_cast<PassCount>(layoutsThatRun().size()) * stretchOf(N); }
 
 // ---- The plain loop's verdict ----------------------------------------------
 
@@ -291,16 +296,15 @@ std::vector<System> edgeSystems() {
 // Returns the product's result.
 IterationResult expectAllAgree(const System& s) {
   SCOPED_TRACE(s.about);
-  TrialClock clock;
   IterationResult agreed = {};
   Vector agreedX;
   bool first = true;
-  for (const Way& way : ways(s.method, s.N, &clock)) {
+  for (const Way& way : ways(s.method, s.N)) {
     SCOPED_TRACE(way.name);
     Vector X;
     const IterationResult result = iterateWith(way.plan, s.A, s.B, s.N, s.bound, s.method, X, {nullptr, nullptr});
-    if (way.switches && result.passes > trialEnd()) {
-      EXPECT_EQ(result.layout, layoutsThatRun().back());
+    if (way.switches && result.passes > trialEnd(s.N)) {
+      EXPECT_EQ(trialClock.running, layoutsThatRun().back());
     }
     if (first) {
       expectPlainVerdict(s.A, s.B, s.N, s.bound, s.method, result, X);
@@ -349,10 +353,10 @@ TEST(PassLoops, BitIdenticalAcrossASwitchOfLayout) {
     s.about = "a slow system, N = " + std::to_string(N);
     s.N = N;
     s.method = kSimpleIteration;
-    randomSystem(random, N, 0.9999, true, s.A, s.B);
+    randomSystem(random, N, N <= 4 ? 0.99999 : 0.9999, true, s.A, s.B);  // the smallest have the longest stretches
     s.bound = boundOf(s.A, N, 1e-9);
     const IterationResult result = expectAllAgree(s);
-    EXPECT_GT(result.passes, 2 * trialEnd()) << s.about;
+    EXPECT_GT(result.passes, 2 * trialEnd(N)) << s.about;
     if (HasFailure()) return;
   }
 }
@@ -393,8 +397,7 @@ TEST(PassLoops, HistoryHoldsThePlainLoopsRows) {
       systems.push_back(edge);
   for (const System& s : systems) {
     SCOPED_TRACE(s.about);
-    TrialClock clock;
-    for (const Way& way : ways(s.method, s.N, &clock)) {
+    for (const Way& way : ways(s.method, s.N)) {
       SCOPED_TRACE(way.name);
       if (s.about.find("slow") != std::string::npos && way.name != "product") continue;  // long enough once
       std::FILE* file = std::tmpfile();
@@ -410,6 +413,83 @@ TEST(PassLoops, HistoryHoldsThePlainLoopsRows) {
       if (HasFailure()) return;
     }
   }
+}
+
+// ---- The layouts' trial ------------------------------------------------------
+
+// A clock under which every stretch of the last layout takes a second but
+// its first timed one (its second stretch) ten, and any other layout's two.
+struct OneSlowTurn {
+  SimpleLayout last;
+  int lastCalls;
+  double now;
+  SimpleLayout running;
+};
+OneSlowTurn slowTurn;
+
+double lastSlowOnce(SimpleLayout running) {
+  slowTurn.running = running;
+  if (running != slowTurn.last) return slowTurn.now += 2;
+  return slowTurn.now += ++slowTurn.lastCalls == 2 ? 10 : 1;
+}
+
+// One slow turn does not put the fastest layout out of the race: after a
+// warm-up round and two timed rounds, the run goes on with it.
+TEST(LayoutTrial, OneSlowTurnDoesNotLoseTheRace) {
+  std::mt19937_64 random(17);
+  System s;
+  s.N = 8;
+  randomSystem(random, s.N, 0.9999, true, s.A, s.B);
+  slowTurn = {layoutsThatRun().back(), 0, 0, SimpleLayout::Singles};
+  Vector X;
+  const IterationResult result = iterateWith({SimpleLayout::Singles, 0, 1, 2, lastSlowOnce}, s.A, s.B, s.N,
+                                             boundOf(s.A, s.N, 1e-9), kSimpleIteration, X, {nullptr, nullptr});
+  ASSERT_GT(result.passes, 2 * 3 * static_cast<PassCount>(layoutsThatRun().size()) * stretchOf(s.N));
+  EXPECT_EQ(slowTurn.running, slowTurn.last);
+}
+
+// ---- The previous X ---------------------------------------------------------
+
+// After a stretch that ends on its multiple of kStretch, the previous X that
+// the driver hands the progress line is the plain loop's X one pass before,
+// bit for bit, for every loop: with no history, with rows due from the
+// first pass (every stretch cut by a full hold), and with rows due from
+// kStretch - kHeldRows (a stretch cut one pass before its multiple).
+TEST(PassLoops, PreviousXIsThePlainLoopsAtEveryMultipleOfTheStretch) {
+  std::mt19937_64 random(13);
+  for (int N : {1, 2, 3, 5, 8, 10})
+    for (int method : {kSimpleIteration, kSeidelIteration}) {
+      System s;
+      s.N = N;
+      s.method = method;
+      randomSystem(random, N, 0.9999, true, s.A, s.B);
+      const StoppingRule rule = stoppingRule(0);  // never met
+      const std::vector<SimpleLayout> layouts =
+          method == kSimpleIteration ? layoutsThatRun() : std::vector<SimpleLayout>{SimpleLayout::Singles};
+      for (SimpleLayout layout : layouts)
+        for (PassCount firstRow : {kNoPass, PassCount{1}, kStretch - kHeldRows}) {
+          SCOPED_TRACE("N = " + std::to_string(N) + ", method " + std::to_string(method) + ", " +
+                       layoutName(layout) + ", first row " + std::to_string(firstRow));
+          const PassLoop loop = method == kSimpleIteration ? simpleLoopFor(layout, N) : seidelLoopFor(N);
+          LoopState state;
+          loopStart(&state, s.B, N, firstRow);
+          Vector plain, previous;
+          for (int i = 0; i < N; i++) plain[i] = previous[i] = s.B[i];
+          PassCount made = 0;
+          while (state.passes < 2 * kStretch) {
+            ASSERT_TRUE(loop(s.A, s.B, rule, &state, (state.passes / kStretch + 1) * kStretch));
+            state.held = 0;
+            for (; made < state.passes; made++) {
+              for (int i = 0; i < N; i++) previous[i] = plain[i];
+              referencePass(s.A, s.B, plain, N, method);
+            }
+            ASSERT_EQ(bitsOf(state.X, N), bitsOf(plain, N)) << "X after " << made << " passes";
+            if (state.passes % kStretch == 0) {
+              ASSERT_EQ(bitsOf(state.previous, N), bitsOf(previous, N)) << "the previous X at pass " << made;
+            }
+          }
+        }
+    }
 }
 
 // ---- The history's thinning ------------------------------------------------

@@ -1,0 +1,77 @@
+// page_timing.mjs SITE RUNS FILE...: seconds from pasting each answers FILE
+// into the page (build/web/site, served on 127.0.0.1, in headless Chromium)
+// to its report, RUNS times each in a fresh page, in turn; prints each
+// file's runs and their median. Chromium is found on PATH, or in CHROMIUM;
+// playwright-core comes from web/node_modules (npm ci in web/).
+import { createServer } from 'node:http';
+import { readFile } from 'node:fs/promises';
+import { execFileSync } from 'node:child_process';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+
+const require = createRequire(new URL('../web/package.json', import.meta.url));
+const { chromium } = require('playwright-core');
+
+const [siteArgument, runsArgument, ...files] = process.argv.slice(2);
+const site = path.resolve(siteArgument || 'build/web/site');
+const runs = Number(runsArgument || 3);
+const kTypes = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
+                 '.wasm': 'application/wasm' };
+const kLongest = 600000;  // one run, in milliseconds
+
+const server = createServer(async (request, response) => {
+  const name = new URL(request.url, 'http://localhost').pathname;
+  const file = path.join(site, name === '/' ? 'index.html' : name);
+  if (!file.startsWith(site + path.sep)) return response.writeHead(404).end();
+  try {
+    const body = await readFile(file);
+    response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream' });
+    response.end(body);
+  } catch {
+    response.writeHead(404).end();
+  }
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const url = `http://127.0.0.1:${server.address().port}/`;
+const executablePath = process.env.CHROMIUM ||
+    execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser']).toString().trim();
+const browser = await chromium.launch({ executablePath, headless: true, args: ['--disable-gpu', '--no-first-run'] });
+
+// Seconds from the paste to the report's last line.
+async function timeRun(answers) {
+  const page = await browser.newPage();
+  await page.goto(url);
+  await page.waitForFunction(() => document.getElementById('prompt').textContent.includes('Введите размер'), null,
+                             { timeout: 30000 });
+  const seconds = await page.evaluate(async ([text, longest]) => {
+    const start = performance.now();
+    const data = new DataTransfer();
+    data.setData('text/plain', text);
+    document.getElementById('line')
+        .dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+    const done = () => Array.from(document.querySelectorAll('#transcript > div'))
+                            .some((line) => line.textContent.startsWith('Третья норма матрицы A:'));
+    while (!done()) {
+      if (performance.now() - start > longest) throw new Error('no report');
+      await new Promise((resolve) => setTimeout(resolve, 5));
+    }
+    return (performance.now() - start) / 1000;
+  }, [answers, kLongest]);
+  await page.close();
+  return seconds;
+}
+
+try {
+  const texts = await Promise.all(files.map((file) => readFile(file, 'utf8')));
+  const times = files.map(() => []);
+  for (let run = 0; run < runs; run++)
+    for (let k = 0; k < files.length; k++) times[k].push(await timeRun(texts[k]));
+  for (let k = 0; k < files.length; k++) {
+    const sorted = [...times[k]].sort((a, b) => a - b);
+    console.log(`${path.basename(files[k])} median ${sorted[Math.floor(sorted.length / 2)].toFixed(3)} s; runs ` +
+                times[k].map((t) => t.toFixed(3)).join(' '));
+  }
+} finally {
+  await browser.close();
+  server.close();
+}

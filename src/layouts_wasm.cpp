@@ -1,0 +1,36 @@
+// layouts_wasm.cpp: the simple-iteration loops of four rows to two of WebAssembly's 128-bit vectors.
+#include <utility>
+
+#include "platform_layouts.h"
+#include "simple_loop.h"
+
+namespace {
+
+template <int N, int Width, bool InOrder>
+[[gnu::noinline, gnu::flatten]] bool wasmLoop(const Matrix A, const Vector B, const StoppingRule& rule,
+                                              LoopState* state, PassCount until) {
+  return simpleStretch<N, Width, Spreading::Portable, InOrder>(A, B, rule, state, until);
+}
+
+template <std::size_t... Sizes>
+PassLoop pick(SimpleLayout layout, int N, std::index_sequence<Sizes...>) {
+  constexpr PassLoop quads[] = {&wasmLoop<static_cast<int>(Sizes), 4, false>...};
+  constexpr PassLoop quadsInOrder[] = {&wasmLoop<static_cast<int>(Sizes), 4, true>...};
+  switch (layout) {
+    case SimpleLayout::QuadsSimd128: return quads[N];
+    case SimpleLayout::QuadsSimd128InOrder: return quadsInOrder[N];
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+PassLoop platformLoopFor(SimpleLayout layout, int N) {
+  return pick(layout, N, std::make_index_sequence<kCapacity + 1>());
+}
+
+// Every engine that runs the program runs WebAssembly's vectors: the pairs
+// need them too.
+bool platformRuns(SimpleLayout layout) {
+  return layout == SimpleLayout::QuadsSimd128 || layout == SimpleLayout::QuadsSimd128InOrder;
+}
