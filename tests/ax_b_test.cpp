@@ -160,7 +160,7 @@ class AnswersFile {
 TEST(EquationsForm, AnswersFromAFile) {
   Transcript seidel;
   std::string problem;
-  const std::string golden = std::string(ITERSOLVE_GOLDEN_DIR) + "/ax_b_seidel.txt";
+  const std::string golden = ITERSOLVE_GOLDEN_DIR "/ax_b_seidel.txt";
   ASSERT_TRUE(parseTranscript(readFile(golden), &seidel, &problem)) << problem;
   const AnswersFile file(seidel.input);
   ASSERT_TRUE(file.ready());

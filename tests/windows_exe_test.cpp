@@ -207,7 +207,9 @@ std::string windowsPath(const Folder& folder, const std::string& name) {
 Transcript transcriptOf(const char* name) {
   Transcript transcript;
   std::string problem;
-  EXPECT_TRUE(parseTranscript(readFile(std::string(ITERSOLVE_GOLDEN_DIR) + "/" + name), &transcript, &problem));
+  std::string path = ITERSOLVE_GOLDEN_DIR "/";
+  path += name;  // in steps: GCC 12 at -O2 warns, wrongly, of one expression
+  EXPECT_TRUE(parseTranscript(readFile(path), &transcript, &problem));
   return transcript;
 }
 
@@ -215,7 +217,7 @@ Transcript transcriptOf(const char* name) {
 TEST(WindowsNames, OpenAsTheAnswersAndAsTheHistory) {
   const Target target = programUnderTest(ITERSOLVE_BINARY);
   const Transcript seidel = transcriptOf("two_by_two_seidel.txt");
-  const std::string history = readFile(std::string(ITERSOLVE_GOLDEN_DIR) + "/traces/two_by_two_seidel.csv");
+  const std::string history = readFile(ITERSOLVE_GOLDEN_DIR "/traces/two_by_two_seidel.csv");
   for (const WindowsLocale& locale : kLocales) {
     for (const char* name : kNames) {
       SCOPED_TRACE(std::string(locale.setting) + " " + name);
