@@ -1,7 +1,9 @@
 // dialogue_fuzz.cpp: arbitrary bytes as standard input to the whole dialogue
-// and solver. A run must end without a sanitizer report, and what it writes
-// must hold up: the dialogue's structure, finite numbers in a report whose
-// precision was met, and the exit status its ending calls for.
+// and solver, the plain one or --ax-b's as the first byte chooses. A run must
+// end without a sanitizer report, and what it writes must hold up: the
+// dialogue's structure, finite numbers in a report whose precision was met,
+// the refusals of A·x = b where its input calls for them, and the exit
+// status its ending calls for.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -14,6 +16,7 @@
 #include <string>
 
 #include "dialogue.h"
+#include "equations.h"
 #include "streams.h"
 #include "user_locale.h"
 #include "input.h"
@@ -24,19 +27,24 @@ namespace {
 // ---- Replaying the items ---------------------------------------------------
 
 struct Replay {
-  int N = 0;          // the size the dialogue takes
-  bool slow = false;  // q above 0.999: legitimate but long, not worth the time
+  int N = 0;            // the size the dialogue takes
+  bool slow = false;    // q above 0.999: legitimate but long, not worth the time
+  int zero = -1;        // --ax-b: the first row with a zero a_ii, refused
+  int overflowed = -1;  // --ax-b: the first row with a quotient past the doubles, refused
 };
 
-// The items the dialogue would accept, read with its own reader and parsers.
-Replay replay(const uint8_t* data, size_t size) {
+// The items the dialogue would accept, read with its own reader and parsers;
+// for --ax-b (equations) the coefficients a_ij, then the b_i, whose rows
+// divided by a_ii make the form solved.
+Replay replay(const uint8_t* data, size_t size, bool equations) {
   Bytes bytes(reinterpret_cast<const char*>(data), size);
   std::streambuf* in = std::cin.rdbuf(&bytes);
-  enum { kSize, kPrecision, kElements } item = kSize;
+  enum { kSize, kPrecision, kElements, kRightSides } item = kSize;
   Replay found;
   int taken = 0;
   double eps = 0;
-  Matrix A;
+  Matrix A, a;
+  Vector B, b;
   char word[kWordCapacity];
   for (bool start = true; readWord(word, start); start = false) {
     if (item == kSize && acceptSize(word, &found.N)) {
@@ -44,9 +52,23 @@ Replay replay(const uint8_t* data, size_t size) {
     } else if (item == kPrecision && acceptPrecision(word, &eps)) {
       if (found.N <= 0) break;  // no elements: q = 0
       item = kElements;
-    } else if (item == kElements && acceptReal(word, &A[taken / found.N][taken % found.N]) &&
+    } else if (item == kElements && acceptReal(word, &a[taken / found.N][taken % found.N]) &&
                ++taken == found.N * found.N) {
-      found.slow = euclideanNorm(A, found.N, found.N) > 0.999;
+      if (!equations) {
+        found.slow = euclideanNorm(a, found.N, found.N) > 0.999;
+        break;
+      }
+      for (int i = found.N - 1; i >= 0; i--)  // upwards, so that the first row stays
+        if (a[i][i] == 0) found.zero = i;
+      if (found.zero >= 0) break;
+      item = kRightSides;
+      taken = 0;
+    } else if (item == kRightSides && acceptReal(word, &b[taken]) && ++taken == found.N) {
+      toIterationForm(a, b, found.N, A, B);
+      for (int i = found.N - 1; i >= 0; i--)
+        for (int j = 0; j <= found.N; j++)
+          if (!std::isfinite(j < found.N ? A[i][j] : B[i])) found.overflowed = i;
+      found.slow = found.overflowed < 0 && euclideanNorm(A, found.N, found.N) > 0.999;
       break;
     }
   }
@@ -96,11 +118,47 @@ std::string indexed(const char* open, int i, const char* join, int j) {
   return text + kTextItemClose;
 }
 
+// "a[i][i]", the diagonal element a refusal of A·x = b names.
+std::string diagonal(int i) {
+  return kTextCoefficientOpen + std::to_string(i) + kTextIndexJoin + std::to_string(i) +
+         kTextIndexClose;
+}
+
+// Rows of finite numbers as the echoes write them: each number followed by a
+// gap, also the last of a row, and a line end after each row.
+bool echoed(Cursor* c, int rows, int columns) {
+  bool finite = true;
+  for (int i = 0; i < rows; i++) {
+    for (int j = 0; j < columns; j++)
+      if (!number(c, &finite) || !finite || !take(c, kTextEchoGap)) return false;
+    if (!take(c, "\n")) return false;
+  }
+  return true;
+}
+
+// An ending that answers the user: nothing more written, status 0.
+const char* answered(const Cursor* c, const std::string& err, int status, const char* why) {
+  return atEnd(c) && status == 0 && err.empty() ? nullptr : why;
+}
+
+// The texts in which the two dialogues ask for and echo the system.
+struct Asking {
+  const char *fillMatrix, *elementOpen, *yourMatrix, *fillColumn, *termOpen;
+};
+
+const Asking kPlain = {kTextFillMatrix, kTextElementOpen, kTextYourMatrix, kTextFillFreeTerms,
+                       kTextFreeTermOpen};
+const Asking kEquations = {kTextFillSystem, kTextCoefficientOpen, kTextYourSystem,
+                           kTextFillRightSides, kTextRightSideOpen};
+
 const std::string kMenu = std::string(kTextChooseMethod) + "\n\n" + kTextMethodMenu + "\n\n";
 
-// Where the output strays from the dialogue, or why its ending and the
-// exit status disagree; null when all holds.
-const char* strayed(const std::string& out, const std::string& err, int status, int N) {
+// Where the output strays from the dialogue (--ax-b's with equations), or
+// why its ending and the exit status disagree; null when all holds.
+const char* strayed(const std::string& out, const std::string& err, int status,
+                    const Replay& items, bool equations) {
+  const int N = items.N;
+  const Asking& ask = equations ? kEquations : kPlain;
   Cursor c = {out, 0};
   const std::string ended = std::string(kTextProgramPrefix) + kTextInputEnded + "\n";
 #define ITEM(prompt)                                                              \
@@ -113,25 +171,40 @@ const char* strayed(const std::string& out, const std::string& err, int status, 
   if (!take(&c, part)) return why
   ITEM(kTextAskSize);
   ITEM(kTextAskPrecision);
-  EXPECT(std::string(kTextFillMatrix) + "\n\n", "matrix heading");
+  EXPECT(std::string(ask.fillMatrix) + "\n\n", "matrix heading");
   for (int i = 0; i < N; i++)
-    for (int j = 0; j < N; j++) ITEM(indexed(kTextElementOpen, i, kTextIndexJoin, j));
-  EXPECT(std::string("\n\n") + kTextYourMatrix + "\n\n", "echo heading");
-  bool finite = true;
-  for (int i = 0; i < N; i++) {
-    for (int j = 0; j < N; j++) {
-      if (!number(&c, &finite) || !finite) return "echoed element";
-      EXPECT(kTextEchoGap, "echo gap");
-    }
-    EXPECT("\n", "echo row");
+    for (int j = 0; j < N; j++) ITEM(indexed(ask.elementOpen, i, kTextIndexJoin, j));
+  EXPECT(std::string("\n\n") + ask.yourMatrix + "\n\n", "echo heading");
+  if (!echoed(&c, N, N)) return "echoed element";
+  EXPECT("\n", "after the echo");
+  // A zero a_ii is refused before the b_i are asked for.
+  if (equations && items.zero >= 0) {
+    EXPECT(kTextZeroDiagonal + std::to_string(items.zero) + kTextZeroDiagonalAt +
+               diagonal(items.zero) + kTextZeroDiagonalValue + "\n" + kTextReorderEquations +
+               "\n\n",
+           "zero-diagonal refusal");
+    return answered(&c, err, status, "after the zero-diagonal refusal");
   }
-  EXPECT(std::string("\n") + kTextFillFreeTerms + "\n\n", "free-term heading");
-  for (int i = 0; i < N; i++) ITEM(indexed(kTextFreeTermOpen, i + 1, nullptr, 0));
+  EXPECT(std::string(ask.fillColumn) + "\n\n", "free-term heading");
+  for (int i = 0; i < N; i++) ITEM(indexed(ask.termOpen, i + 1, nullptr, 0));
   EXPECT("\n\n", "after the free terms");
+  if (equations && items.overflowed >= 0) {
+    EXPECT(kTextOverflowedRow + std::to_string(items.overflowed) + kTextOverflowedBy +
+               diagonal(items.overflowed) + kTextOverflowedEnd + "\n\n",
+           "overflow refusal");
+    return answered(&c, err, status, "after the overflow refusal");
+  }
+  if (equations) {  // the iteration form, A then B as a column
+    EXPECT(std::string(kTextIterationForm) + "\n\n" + kTextFormMatrix + "\n\n", "form heading");
+    if (!echoed(&c, N, N)) return "form's element";
+    EXPECT(std::string("\n") + kTextFormFreeTerms + "\n\n", "form's free-term heading");
+    if (!echoed(&c, N, 1)) return "form's free term";
+    EXPECT("\n", "after the form");
+  }
   ITEM(kMenu);
   EXPECT("\n\n", "after the method");
   if (take(&c, std::string(kTextNotConvergent) + "\n\n"))
-    return atEnd(&c) && status == 0 && err.empty() ? nullptr : "after the convergence failure";
+    return answered(&c, err, status, "after the convergence failure");
   while (take(&c, std::string(kTextWrongValue) + "\n")) {
     ITEM(kMenu);
     EXPECT("\n\n", "after the re-asked method");
@@ -139,7 +212,7 @@ const char* strayed(const std::string& out, const std::string& err, int status, 
   const bool missed = take(&c, std::string(kTextCycled) + "\n") ||
                       take(&c, std::string(kTextOverflowed) + "\n");
   EXPECT(std::string(kTextSolution) + "\n\n", "report heading");
-  bool allFinite = true;
+  bool finite = true, allFinite = true;
   for (int i = 0; i < N; i++) {
     EXPECT(kTextVariable + std::to_string(i) + kTextEquals, "variable");
     if (!number(&c, &finite)) return "variable's value";
@@ -184,8 +257,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
+// The first byte chooses the dialogue by its lowest bit (0: the plain one,
+// 1: --ax-b's); the rest is standard input.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const Replay items = replay(data, size);
+  if (size == 0) return -1;
+  const bool equations = data[0] & 1;
+  data++, size--;
+  const Replay items = replay(data, size, equations);
   if (items.slow) return -1;  // not worth keeping in the corpus
   Capture out, err;
   Bytes input(reinterpret_cast<const char*>(data), size);
@@ -193,9 +271,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int status;
   {
     StandardStreams streams(&input, &out, &err);
-    status = runDialogue(&trace);
+    status = equations ? runEquationsDialogue(&trace) : runDialogue(&trace);
   }
-  if (const char* why = strayed(out.text, withoutHints(err.text), status, items.N)) {
+  if (const char* why = strayed(out.text, withoutHints(err.text), status, items, equations)) {
     std::fprintf(stderr, "output strays at: %s (status %d)\n%s\n", why, status, out.text.c_str());
     std::abort();
   }

@@ -1,5 +1,6 @@
 // golden_inputs.cpp: writes the typed input of every golden transcript to a
-// folder, one file each, as the seed corpus of the fuzzer.
+// folder, one file each, as the seed corpus of the fuzzer; each after the
+// byte that chooses the dialogue, 1 for --ax-b's and 0 for the plain one.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -21,8 +22,9 @@ int main(int argc, char** argv) {
       std::cerr << entry.path() << ": " << problem << "\n";
       return 1;
     }
+    const bool equations = transcript.args.find("--ax-b") != std::string::npos;
     std::ofstream(std::filesystem::path(argv[2]) / entry.path().stem(), std::ios::binary)
-        << transcript.input;
+        << (equations ? '1' : '0') << transcript.input;
     written++;
   }
   std::cout << written << " inputs written\n";
