@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "failure_said_once.h"
 #include "output.h"
 #include "streams.h"
 #include "systems.h"
@@ -85,14 +86,7 @@ TEST(OutputFailure, EveryWriteOfAWholeRunFailedInTurn) {
       SCOPED_TRACE(testing::Message() << "write " << k << " of " << whole.writes);
       const DialogueRun run = runFailingAt(c, k);
       EXPECT_EQ(run.status, 1);
-      // The failure said once, among what the whole run says there (a hint
-      // on a refused word) up to it.
-      const size_t said = run.error.find(message);
-      ASSERT_NE(said, std::string::npos);
-      std::string rest = run.error;
-      rest.erase(said, message.size());
-      EXPECT_EQ(rest.find(message), std::string::npos);
-      EXPECT_EQ(whole.error.compare(0, rest.size(), rest), 0);
+      expectFailureSaidOnce(run.error, whole.error, message);
       EXPECT_EQ(run.read, whole.readAt[k - 1]) << "input read after the failure";
       // What went out before the failure is the whole run's beginning.
       EXPECT_EQ(whole.output.compare(0, run.output.size(), run.output), 0);

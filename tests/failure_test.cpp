@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "failure_said_once.h"
 #include "run_program.h"
 #include "runner_paths.h"
 #include "systems.h"
@@ -188,14 +189,7 @@ TEST(OutputFailure, EveryWriteToTheDescriptorFailedInTurn) {
       SCOPED_TRACE(testing::Message() << "write " << k << " of " << whole.written.size());
       const TracedRun run = runFailingWrite(dialogue.input, k);
       EXPECT_EQ(run.status, 1);
-      // The failure said once, among what the whole run says there (a hint
-      // on a refused word) up to it.
-      const size_t said = run.error.find(message);
-      ASSERT_NE(said, std::string::npos);
-      std::string rest = run.error;
-      rest.erase(said, message.size());
-      EXPECT_EQ(rest.find(message), std::string::npos);
-      EXPECT_EQ(whole.error.compare(0, rest.size(), rest), 0);
+      expectFailureSaidOnce(run.error, whole.error, message);
       EXPECT_EQ(run.written.size(), k) << "written to after it failed";
       EXPECT_EQ(run.output, whole.output.substr(0, before));
       if (HasFailure()) return;
