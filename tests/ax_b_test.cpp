@@ -1,7 +1,8 @@
 // ax_b_test.cpp: --ax-b with the real binary: a system typed as A·x = b runs,
 // from the method menu on, byte for byte as the plain dialogue runs on its
 // iteration form typed in the fewest digits that read back, its history
-// included; and its answers come from FILE as the plain dialogue's do.
+// included; a zero on the diagonal is named at its first row; and its
+// answers come from FILE as the plain dialogue's do.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -129,6 +130,43 @@ TEST(EquationsForm, RunsAsThePlainDialogueOnItsIterationForm) {
   // Not one kind of ending alone.
   EXPECT_GE(reports, 30);
   EXPECT_GE(refusals, 1);
+}
+
+// A zero a_ii (-0 too) refused at the first row that has one, wherever it
+// lies: no right-hand sides asked for, status 0. Each row is typed as it echoes.
+TEST(EquationsForm, ZeroOnTheDiagonalNamedAtTheFirstRowWithOne) {
+  const struct {
+    const char* about;
+    const char* size;
+    const char* rows;
+    const char* named;
+  } kCases[] = {
+      {"the only row", "1", "0 \n", "0"},
+      {"the first row alone, as -0", "3", "-0 1 0 \n1 2 1 \n0 1 3 \n", "0"},
+      {"the first and the last rows", "3", "0 1 0 \n1 2 1 \n0 1 0 \n", "0"},
+      {"the last row alone", "4", "1 0 0 0 \n0 1 0 0 \n0 0 1 0 \n0 0 0 0 \n", "3"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.about);
+    std::string input = c.size;  // in steps, for GCC 12 (see command)
+    input += " 0.01\n";
+    input += c.rows;
+    std::string expected = "Ваша матрица системы Ax = b: \n\n";
+    expected += c.rows;
+    expected += "\nНуль на диагонали в строке ";
+    expected += c.named;
+    expected += ": a[";
+    expected += c.named;
+    expected += "][";
+    expected += c.named;
+    expected += "] = 0.\nПереставьте уравнения так, чтобы диагональ не содержала нулей.\n\n";
+    const ProgramRun result = runProgram(command("--ax-b"), input, kSettings);
+    const size_t echo = result.output.find(inC("Ваша матрица системы Ax = b:"));
+    ASSERT_NE(echo, std::string::npos) << result.output;
+    EXPECT_EQ(result.output.substr(echo), inC(expected));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.error, "");
+  }
 }
 
 // A file of the test's own, removed however the test ends.
