@@ -49,7 +49,7 @@ async function timeRun(answers) {
     data.setData('text/plain', text);
     document.getElementById('line')
         .dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
-    const done = () => Array.from(document.querySelectorAll('#transcript > div'))
+    const done = () => Array.from(document.querySelectorAll('#transcript .line'))
                             .some((line) => line.textContent.startsWith('Третья норма матрицы A:'));
     while (!done()) {
       if (performance.now() - start > longest) throw new Error('no report');
