@@ -3,11 +3,10 @@
 // to its report, RUNS times each in a fresh page, in turn; prints each
 // file's runs and their median. Chromium is found on PATH, or in CHROMIUM;
 // playwright-core comes from web/node_modules (npm ci in web/).
-import { createServer } from 'node:http';
 import { readFile } from 'node:fs/promises';
-import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import path from 'node:path';
+import { chromiumPath, serveSite } from '../web/static_site.mjs';
 
 const require = createRequire(new URL('../web/package.json', import.meta.url));
 const { chromium } = require('playwright-core');
@@ -15,27 +14,12 @@ const { chromium } = require('playwright-core');
 const [siteArgument, runsArgument, ...files] = process.argv.slice(2);
 const site = path.resolve(siteArgument || 'build/web/site');
 const runs = Number(runsArgument || 3);
-const kTypes = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-                 '.wasm': 'application/wasm' };
 const kLongest = 600000;  // one run, in milliseconds
 
-const server = createServer(async (request, response) => {
-  const name = new URL(request.url, 'http://localhost').pathname;
-  const file = path.join(site, name === '/' ? 'index.html' : name);
-  if (!file.startsWith(site + path.sep)) return response.writeHead(404).end();
-  try {
-    const body = await readFile(file);
-    response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream' });
-    response.end(body);
-  } catch {
-    response.writeHead(404).end();
-  }
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const server = await serveSite(site);
 const url = `http://127.0.0.1:${server.address().port}/`;
-const executablePath = process.env.CHROMIUM ||
-    execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser']).toString().trim();
-const browser = await chromium.launch({ executablePath, headless: true, args: ['--disable-gpu', '--no-first-run'] });
+const browser = await chromium.launch({ executablePath: chromiumPath(), headless: true,
+                                        args: ['--disable-gpu', '--no-first-run'] });
 
 // Seconds from the paste to the report's last line.
 async function timeRun(answers) {

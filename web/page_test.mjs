@@ -7,14 +7,14 @@
 // fails ends its case at once, and the whole run is bounded, so a frozen
 // page fails in minutes, not hours. Screenshots of the moments a student
 // sees go to SCREENSHOTS. Exits 0 when every check holds.
-import { createServer } from 'node:http';
 import { mkdtempSync, readFileSync, rmSync, existsSync, mkdirSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
-import { execFileSync, spawnSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
+import { chromiumPath, serveSite } from './static_site.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const site = path.resolve(process.argv[2] || 'build/web/site');
@@ -22,8 +22,6 @@ const oneFile = path.resolve(process.argv[3] || 'build/web/itersolve.html');
 const nodeProgram = path.resolve(process.argv[4] || 'build/web/itersolve.js');
 const shots = path.resolve(process.argv[5] || 'build/web/screenshots');
 const axeSource = path.join(here, 'node_modules', 'axe-core', 'axe.min.js');
-const kTypes = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.css': 'text/css',
-                 '.wasm': 'application/wasm' };
 const kWait = 30000;          // one wait
 const kWholeRun = 480000;     // every case together
 const kDevices = {
@@ -43,33 +41,7 @@ function check(ok, what, detail) {
 // A wait that failed: the case ends here.
 class Stop extends Error {}
 
-// ---- The server, the browser and the native program ------------------------------
-
-// Files as they are, with no header beyond their type: what any static host
-// gives. Names in hidden are answered 404, as a site with a file missing.
-function serve(hidden) {
-  const server = createServer(async (request, response) => {
-    const name = new URL(request.url, 'http://localhost').pathname;
-    const file = path.join(site, name === '/' ? 'index.html' : name);
-    if (!file.startsWith(site + path.sep) || hidden.has(path.basename(file))) {
-      response.writeHead(404).end();
-      return;
-    }
-    try {
-      const body = await readFile(file);
-      response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream' });
-      response.end(body);
-    } catch {
-      response.writeHead(404).end();
-    }
-  });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
-}
-
-function chromiumPath() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  return execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser']).toString().trim();
-}
+// ---- The browser and the native program --------------------------------------
 
 // The program under Node.js on input, with args: its output and, asked
 // for, the history it writes (--trace). Killed if it outlives the wait.
@@ -996,7 +968,7 @@ function russian(message) {
 
 async function withoutItsWasm(browser) {
   console.log('---- the site without its .wasm');
-  const server = await serve(new Set(['itersolve.wasm']));
+  const server = await serveSite(site, new Set(['itersolve.wasm']));
   const context = await browser.newContext();
   context.setDefaultTimeout(kWait);
   const page = await context.newPage();
@@ -1072,7 +1044,7 @@ if (!existsSync(axeSource)) {
   process.exit(1);
 }
 mkdirSync(shots, { recursive: true });
-const server = await serve(new Set());
+const server = await serveSite(site);
 const url = `http://127.0.0.1:${server.address().port}/`;
 const browser = await chromium.launch({
   executablePath: chromiumPath(),
