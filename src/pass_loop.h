@@ -30,7 +30,7 @@ inline constexpr int kHeldRows = 32;
 struct LoopState {
   PassCount passes;
   Vector X;
-  Vector previous;  // X_{k-1}, once a stretch has ended on its multiple of kStretch
+  Vector previous;  // X_{k-1}, once a stretch has ended on its multiple of stretchOf(N)
   double change;    // d_k, in row order
   Ending ending;    // why the passes ended, once a loop returned false
   CycleCheck cycle;
@@ -43,8 +43,8 @@ struct LoopState {
 void loopStart(LoopState* state, const Vector B, int N, PassCount due);
 
 // Runs passes of one size and layout from state until pass until (a
-// multiple of kStretch past state->passes) has been judged to go on, the hold is full, or the
-// passes end. True when they go on; false when they ended, state->ending
+// multiple of stretchOf(N) past state->passes) has been judged to go on, the
+// hold is full, or the passes end. True when they go on; false when they ended, state->ending
 // saying why. Every layout gives the plain loop's bits; none calls out of its
 // loop but to the cycle check, so nothing it runs needs to be able to pause
 // (WebAssembly).
