@@ -6,16 +6,10 @@
 
 namespace {
 
-template <int N, int Width, bool InOrder>
-[[gnu::noinline, gnu::flatten]] bool wasmLoop(const Matrix A, const Vector B, const StoppingRule& rule,
-                                              LoopState* state, PassCount until) {
-  return simpleStretch<N, Width, Spreading::Portable, InOrder>(A, B, rule, state, until);
-}
-
 template <std::size_t... Sizes>
 PassLoop pick(SimpleLayout layout, int N, std::index_sequence<Sizes...>) {
-  constexpr PassLoop quads[] = {&wasmLoop<static_cast<int>(Sizes), 4, false>...};
-  constexpr PassLoop quadsInOrder[] = {&wasmLoop<static_cast<int>(Sizes), 4, true>...};
+  constexpr PassLoop quads[] = {&portableLoop<static_cast<int>(Sizes), 4, false>...};
+  constexpr PassLoop quadsInOrder[] = {&portableLoop<static_cast<int>(Sizes), 4, true>...};
   switch (layout) {
     case SimpleLayout::QuadsSimd128: return quads[N];
     case SimpleLayout::QuadsSimd128InOrder: return quadsInOrder[N];

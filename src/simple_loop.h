@@ -95,3 +95,11 @@ template <int N, int Width, Spreading How, bool InOrder = false>
   if constexpr (InOrder) return simpleLoopInOrder<N, Width, How>(columns, b, rule, state, until);
   return simpleLoop<N, Width, How>(columns, b, rule, state, until);
 }
+
+// A PassLoop of Width rows to a register with the portable spreading: the
+// singles and pairs everywhere, WebAssembly's fours in two 128-bit vectors.
+template <int N, int Width, bool InOrder>
+[[gnu::noinline, gnu::flatten]] bool portableLoop(const Matrix A, const Vector B, const StoppingRule& rule,
+                                                  LoopState* state, PassCount until) {
+  return simpleStretch<N, Width, Spreading::Portable, InOrder>(A, B, rule, state, until);
+}

@@ -6,12 +6,6 @@
 
 namespace {
 
-template <int N, int Width, bool InOrder>
-[[gnu::noinline, gnu::flatten]] bool portableLoop(const Matrix A, const Vector B, const StoppingRule& rule,
-                                                  LoopState* state, PassCount until) {
-  return simpleStretch<N, Width, Spreading::Portable, InOrder>(A, B, rule, state, until);
-}
-
 template <std::size_t... Sizes>
 PassLoop pick(SimpleLayout layout, int N, std::index_sequence<Sizes...>) {
   constexpr PassLoop singles[] = {&portableLoop<static_cast<int>(Sizes), 1, false>...};
