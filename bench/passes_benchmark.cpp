@@ -35,6 +35,7 @@
 #include <string>
 #include <utility>
 
+#include "history_file.h"
 #include "iteration_plan.h"
 #include "layout_names.h"
 #include "norms.h"
@@ -224,7 +225,7 @@ void SeidelUnrolled(benchmark::State& state) {
 void Simple(benchmark::State& state, int N, SimpleLayout layout) {
   const Plan plan = {layout, kNever, 0, 1, nullptr};
   runs(state, N, kLoopNorm, [plan](const Matrix A, const Vector B, int n, double q, Vector X) {
-    return iterateWith(plan, A, B, n, boundFor(q), kSimpleIteration, X, {nullptr, nullptr}).passes;
+    return iterateWith(plan, A, B, n, boundFor(q), kSimpleIteration, X, nullptr, nullptr).passes;
   });
 }
 
@@ -235,11 +236,11 @@ void Plain(benchmark::State& state, int method, int N) {
 }
 
 // What the program runs; its progress line ticks but draws nothing.
-void Product(benchmark::State& state, int method, int N, double q, Trace* trace) {
+void Product(benchmark::State& state, int method, int N, double q, History* history) {
   Progress progress;
   progressStart(&progress, false, 0);
-  runs(state, N, q, [method, &progress, trace](const Matrix A, const Vector B, int n, double norm, Vector X) {
-    return iterate(A, B, n, kEps, norm, method, X, {&progress, trace}).passes;
+  runs(state, N, q, [method, &progress, history](const Matrix A, const Vector B, int n, double norm, Vector X) {
+    return iterate(A, B, n, kEps, norm, method, X, &progress, history).passes;
   });
 }
 
@@ -256,7 +257,7 @@ void registerSized(std::index_sequence<Sizes...>) {
    ...);
 }
 
-void registerAll(Trace* nowhere) {
+void registerAll(History* nowhere) {
   registerSized(std::make_index_sequence<kCapacity>());
   for (int N = 1; N <= kCapacity; N++) {
     for (SimpleLayout layout : kLayouts)
@@ -365,8 +366,9 @@ int main(int argc, char** argv) {
   arguments.insert(arguments.begin() + 1, repetitions.data());
   int count = static_cast<int>(arguments.size());
   benchmark::Initialize(&count, arguments.data());
-  Trace nowhere;
-  if (traceOpen(&nowhere, "/dev/null") != TraceOpening::Opened) return 1;
+  HistorySink sink;
+  History nowhere;
+  if (historyOpen(&nowhere, &sink, "/dev/null") != HistoryOpening::Opened) return 1;
   registerAll(&nowhere);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

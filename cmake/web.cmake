@@ -16,7 +16,7 @@ itersolve_node_program(itersolve)
 
 # ---- The page -------------------------------------------------------------
 
-add_library(itersolve_core_page STATIC src/interrupt_web.cpp src/terminal_web.cpp src/trace_page.cpp
+add_library(itersolve_core_page STATIC src/interrupt_web.cpp src/terminal_web.cpp src/history_page.cpp
   src/window_posix.cpp)
 target_link_libraries(itersolve_core_page PUBLIC itersolve_shared)
 
@@ -25,6 +25,7 @@ target_link_libraries(itersolve_core_page PUBLIC itersolve_shared)
 # SINGLE_FILE puts the .wasm in the script, for the page that opens offline.
 function(itersolve_page target folder)
   add_executable(${target} src/main.cpp)
+  target_compile_definitions(${target} PRIVATE ITERSOLVE_PAGE)  # the page's history sink
   target_link_libraries(${target} PRIVATE itersolve_core_page)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME itersolve RUNTIME_OUTPUT_DIRECTORY
                         ${PROJECT_BINARY_DIR}/${folder})

@@ -34,9 +34,9 @@ struct Replay {
 };
 
 // The items the dialogue would accept, read with its own reader and parsers;
-// for --ax-b (equations) the coefficients a_ij, then the b_i, whose rows
+// for --ax-b (axB) the coefficients a_ij, then the b_i, whose rows
 // divided by a_ii make the form solved.
-Replay replay(const uint8_t* data, size_t size, bool equations) {
+Replay replay(const uint8_t* data, size_t size, bool axB) {
   Bytes bytes(reinterpret_cast<const char*>(data), size);
   std::streambuf* in = std::cin.rdbuf(&bytes);
   enum { kSize, kPrecision, kElements, kRightSides } item = kSize;
@@ -54,7 +54,7 @@ Replay replay(const uint8_t* data, size_t size, bool equations) {
       item = kElements;
     } else if (item == kElements && acceptReal(word, &a[taken / found.N][taken % found.N]) &&
                ++taken == found.N * found.N) {
-      if (!equations) {
+      if (!axB) {
         found.slow = euclideanNorm(a, found.N, found.N) > 0.999;
         break;
       }
@@ -148,17 +148,17 @@ struct Asking {
 
 const Asking kPlain = {kTextFillMatrix, kTextElementOpen, kTextYourMatrix, kTextFillFreeTerms,
                        kTextFreeTermOpen};
-const Asking kEquations = {kTextFillSystem, kTextCoefficientOpen, kTextYourSystem,
+const Asking kAxB = {kTextFillSystem, kTextCoefficientOpen, kTextYourSystem,
                            kTextFillRightSides, kTextRightSideOpen};
 
 const std::string kMenu = std::string(kTextChooseMethod) + "\n\n" + kTextMethodMenu + "\n\n";
 
-// Where the output strays from the dialogue (--ax-b's with equations), or
+// Where the output strays from the dialogue (--ax-b's with axB), or
 // why its ending and the exit status disagree; null when all holds.
 const char* strayed(const std::string& out, const std::string& err, int status,
-                    const Replay& items, bool equations) {
+                    const Replay& items, bool axB) {
   const int N = items.N;
-  const Asking& ask = equations ? kEquations : kPlain;
+  const Asking& ask = axB ? kAxB : kPlain;
   Cursor c = {out, 0};
   const std::string ended = std::string(kTextProgramPrefix) + kTextInputEnded + "\n";
 #define ITEM(prompt)                                                              \
@@ -178,7 +178,7 @@ const char* strayed(const std::string& out, const std::string& err, int status,
   if (!echoed(&c, N, N)) return "echoed element";
   EXPECT("\n", "after the echo");
   // A zero a_ii is refused before the b_i are asked for.
-  if (equations && items.zero >= 0) {
+  if (axB && items.zero >= 0) {
     EXPECT(kTextZeroDiagonal + std::to_string(items.zero) + kTextZeroDiagonalAt +
                diagonal(items.zero) + kTextZeroDiagonalValue + "\n" + kTextReorderEquations +
                "\n\n",
@@ -188,13 +188,13 @@ const char* strayed(const std::string& out, const std::string& err, int status,
   EXPECT(std::string(ask.fillColumn) + "\n\n", "free-term heading");
   for (int i = 0; i < N; i++) ITEM(indexed(ask.termOpen, i + 1, nullptr, 0));
   EXPECT("\n\n", "after the free terms");
-  if (equations && items.overflowed >= 0) {
+  if (axB && items.overflowed >= 0) {
     EXPECT(kTextOverflowedRow + std::to_string(items.overflowed) + kTextOverflowedBy +
                diagonal(items.overflowed) + kTextOverflowedEnd + "\n\n",
            "overflow refusal");
     return answered(&c, err, status, "after the overflow refusal");
   }
-  if (equations) {  // the iteration form, A then B as a column
+  if (axB) {  // the iteration form, A then B as a column
     EXPECT(std::string(kTextIterationForm) + "\n\n" + kTextFormMatrix + "\n\n", "form heading");
     if (!echoed(&c, N, N)) return "form's element";
     EXPECT(std::string("\n") + kTextFormFreeTerms + "\n\n", "form's free-term heading");
@@ -261,19 +261,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 // 1: --ax-b's); the rest is standard input.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return -1;
-  const bool equations = data[0] & 1;
+  const bool axB = data[0] & 1;
   data++, size--;
-  const Replay items = replay(data, size, equations);
+  const Replay items = replay(data, size, axB);
   if (items.slow) return -1;  // not worth keeping in the corpus
   Capture out, err;
   Bytes input(reinterpret_cast<const char*>(data), size);
-  Trace trace = {};
+  History history = {};  // no sink: no history
   int status;
   {
     StandardStreams streams(&input, &out, &err);
-    status = equations ? runEquationsDialogue(&trace) : runDialogue(&trace);
+    status = axB ? runAxBDialogue(&history) : runDialogue(&history);
   }
-  if (const char* why = strayed(out.text, withoutHints(err.text), status, items, equations)) {
+  if (const char* why = strayed(out.text, withoutHints(err.text), status, items, axB)) {
     std::fprintf(stderr, "output strays at: %s (status %d)\n%s\n", why, status, out.text.c_str());
     std::abort();
   }

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "compat.h"
+#include "compat_bit_cast.h"
 #include "itersolve.h"
 
 // The passes are a fixed map of X alone, so an exact repeat of X means the

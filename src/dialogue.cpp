@@ -141,10 +141,10 @@ void refuseOverflow(int i) {
 // ---- Method ----------------------------------------------------------------
 
 // The method, then the solver on A and B.
-int methodThenSolve(const Matrix A, const Vector B, int N, double eps, Trace* trace) {
+int methodThenSolve(const Matrix A, const Vector B, int N, double eps, History* history) {
   int method;
   if (!readMethod(&method)) return reportInputEnded();
-  const int status = solveSystem(A, B, N, eps, method, trace);
+  const int status = solveSystem(A, B, N, eps, method, history);
   return outputFailed() ? 1 : status;  // the failure itself was reported when it happened
 }
 
@@ -152,7 +152,7 @@ int methodThenSolve(const Matrix A, const Vector B, int N, double eps, Trace* tr
 
 // ---- Dialogue --------------------------------------------------------------
 
-int runDialogue(Trace* trace) {
+int runDialogue(History* history) {
   int N;
   double eps;
   Matrix A;
@@ -161,12 +161,12 @@ int runDialogue(Trace* trace) {
   if (!readMatrix(kTextFillMatrix, promptElement, N, A)) return reportInputEnded();
   echoMatrix(kTextYourMatrix, A, N);
   if (!readColumn(kTextFillFreeTerms, promptFreeTerm, N, B)) return reportInputEnded();
-  return methodThenSolve(A, B, N, eps, trace);
+  return methodThenSolve(A, B, N, eps, history);
 }
 
 // The zero is refused once the coefficients are echoed, before the user types
 // the right-hand sides of a system that cannot be solved in this order.
-int runEquationsDialogue(Trace* trace) {
+int runAxBDialogue(History* history) {
   int N;
   double eps;
   Matrix a;
@@ -191,5 +191,5 @@ int runEquationsDialogue(Trace* trace) {
     return outputFailed() ? 1 : 0;
   }
   echoIterationForm(A, B, N);
-  return methodThenSolve(A, B, N, eps, trace);
+  return methodThenSolve(A, B, N, eps, history);
 }

@@ -1,13 +1,13 @@
 // dialogue.h: the whole console run, from the size prompt to the report.
 #pragma once
 
-#include "trace.h"
+#include "history.h"
 
 // Asks for N, eps, A, B and the method, echoes A and hands the system to
-// solveSystem, whose passes write their history to trace (never null; it
+// solveSystem, whose passes write their history to history (never null; it
 // may be off). Returns the program's exit status: that of solveSystem, or 1
 // when input ended early or output could not be written.
-int runDialogue(Trace* trace);
+int runDialogue(History* history);
 
 // The same run for a system typed as A·x = b (--ax-b): asks for N, eps, the
 // coefficients a_ij, the right-hand sides b_i and the method; echoes the
@@ -15,4 +15,4 @@ int runDialogue(Trace* trace);
 // quotient past the range of doubles (status 0, no report: answers, as the
 // convergence-failure text is), shows the iteration form that dividing each
 // row by a_ii gives, and goes on with that form as if it had been typed.
-int runEquationsDialogue(Trace* trace);
+int runAxBDialogue(History* history);

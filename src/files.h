@@ -24,7 +24,7 @@ bool sameFile(int fd, int standard);
 // True when fd and the standard descriptor may be one terminal ("-t
 // /dev/tty" beside a terminal's standard error), whose lines the progress
 // line would cut: on POSIX systems, any two terminals.
-bool sameTerminal(int fd, int standard);
+bool mayBeOneTerminal(int fd, int standard);
 
 // Empties the history's file where it holds bytes a run replaces (a file on
 // disk; a pipe or a device has none); false, with the system's error, when it

@@ -81,7 +81,7 @@ bool sameFile(int fd, int standard) {
 // /dev/tty is a device of its own that stands for the controlling terminal,
 // so no device number tells it from standard error's: a terminal beside a
 // terminal counts as the same.
-bool sameTerminal(int fd, int standard) { return isatty(fd) == 1 && isatty(standard) == 1; }
+bool mayBeOneTerminal(int fd, int standard) { return isatty(fd) == 1 && isatty(standard) == 1; }
 
 bool emptyHistory(int fd) {
   struct stat status;

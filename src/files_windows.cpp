@@ -103,7 +103,7 @@ bool sameFile(int fd, int standard) {
 }
 
 // Windows has one console a process writes to ("-t CON" beside it).
-bool sameTerminal(int fd, int standard) {
+bool mayBeOneTerminal(int fd, int standard) {
   DWORD mode;
   const auto console = [&](int descriptor) {
     const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));

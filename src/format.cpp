@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "compat.h"
+#include "compat_to_chars.h"
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
@@ -81,13 +81,13 @@ const Unit kUnits[] = {
 
 }  // namespace
 
-void formatTimeLeft(double seconds, bool compact, TimeText& text) {
+bool formatTimeLeft(double seconds, TimeText& text) {
   for (const Unit& unit : kUnits) {
     if (!(seconds < unit.below)) continue;
     double count = std::round(seconds / unit.seconds);
     if (count < 1) count = 1;
     std::snprintf(text, kTimeTextCapacity, "%s%.0f%s", kTextAbout, count, unit.name);
-    return;
+    return true;
   }
-  std::snprintf(text, kTimeTextCapacity, "%s", compact ? kTextCenturyShort : kTextCentury);
+  return false;
 }

@@ -25,8 +25,8 @@ inline constexpr int kGroupedCapacity = kNumberCapacity + kNumberCapacity / 3;
 using GroupedText = char[kGroupedCapacity];
 void formatGrouped(PassCount value, GroupedText& text);
 
-// A time left: "≈ 4 с", "≈ 12 мин", "≈ 5 ч", "≈ 3 сут", or from a century
-// on "больше 100 лет" (compact: "> 100 лет").
+// A time left: "≈ 4 с", "≈ 12 мин", "≈ 5 ч", "≈ 3 сут"; false, with text
+// untouched, from a century on, which the caller says in its own words.
 inline constexpr int kTimeTextCapacity = 48;
 using TimeText = char[kTimeTextCapacity];
-void formatTimeLeft(double seconds, bool compact, TimeText& text);
+bool formatTimeLeft(double seconds, TimeText& text);

@@ -1,44 +1,10 @@
-// input.h: reading the user's words and accepting only well-formed numbers.
+// input.h: asking for an item until a word is taken, the method menu, and the end of input.
 #pragma once
 
-#include "output.h"
 #include "itersolve.h"
-
-// ---- Words -----------------------------------------------------------------
-
-// Longest word kept; a longer one is read whole and refused.
-inline constexpr int kWordCapacity = 1024;
-
-// Flushes standard output, then reads one whitespace-separated word into word.
-// A word too long to keep, or holding a NUL byte, comes back empty, which no
-// item accepts. At inputStart a UTF-8 byte-order mark that opens the input (as
-// Notepad writes it) is skipped. False at end of input with no word, at a
-// read that fails (the word it cut is dropped), and once standard output has
-// failed, so that the run stops.
-bool readWord(char (&word)[kWordCapacity], bool inputStart = false);
-
-// ---- Numbers ---------------------------------------------------------------
-
-// The whole word a decimal integer (optional sign) within 32 bits.
-bool parseInteger(const char* word, int* value);
-// The whole word a decimal real (optional sign, fraction, exponent), finite
-// and not lost to underflow: no inf, nan, hex, comma or trailing letter.
-bool parseReal(const char* word, double* value);
-
-// ---- Items -----------------------------------------------------------------
-
-// A size up to the capacity; 0 and below are taken and ask for nothing.
-bool acceptSize(const char* word, int* N);
-// A precision 10^-d, d = 0..9, the only ones the rounding can count.
-bool acceptPrecision(const char* word, double* eps);
-// Any real: an element or a free term.
-bool acceptReal(const char* word, double* value);
-// Any integer: the solver asks again for codes other than 1 and 2.
-bool acceptMethod(const char* word, int* method);
-
-// Copies word into fixed with a point for its one comma (0,45 as 0.45);
-// false when word has no comma, or more than one.
-bool withPointForComma(const char* word, char (&fixed)[kWordCapacity]);
+#include "numbers.h"
+#include "output.h"
+#include "words.h"
 
 // Shows the prompt and reads words until one is accepted, answering each
 // refused word with the wrong-value line and the same prompt; false at end of
@@ -75,7 +41,3 @@ bool readMethod(int* method);
 // say, naming the input (inputFailed; the system's error is left as the read
 // set it). Returns 1, the program's exit status for each.
 int reportInputEnded();
-
-// True when reading stopped at a read that failed, not at the end of input,
-// and standard output had not failed.
-bool inputFailed();

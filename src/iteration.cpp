@@ -5,134 +5,7 @@
 
 #include "interrupt.h"
 #include "iteration_plan.h"
-
-namespace {
-
-// ---- The first layout ------------------------------------------------------
-
-// The fastest layout for each N, as each layout forced alone measured on an
-// AMD EPYC (Zen 5), medians of three runs of a slow system. With AVX2:
-// single rows up to N = 2, one pass at a time at N = 3 (3.5 ns against 4.1
-// for the AVX2 fours and 4.2 for pipelined single rows), AVX2 fours beyond
-// (N = 4: 4.5 ns against 4.7 for pairs; N = 10: 9.6 against 14.0). With AVX
-// alone pairs are quicker than its fours up to N = 6. Under V8 (Node.js 20)
-// the pipelined loops keep more vectors live than its registers hold from
-// N = 8 on, and one pass at a time wins from N = 3 (N = 10: 15 ns for the
-// fours against 19 pipelined). Without AVX or WebAssembly (ARM64, 32-bit
-// x86) the rows are as first measured on a Zen 3. Other CPUs differ, which
-// the timing after kTuneAfter finds out.
-constexpr SimpleLayout kS = SimpleLayout::Singles, kP = SimpleLayout::Pairs, kQ = SimpleLayout::QuadsAvx,
-                       kQ2 = SimpleLayout::QuadsAvx2, kSo = SimpleLayout::SinglesInOrder,
-                       kPo = SimpleLayout::PairsInOrder, kWo = SimpleLayout::QuadsSimd128InOrder;
-constexpr SimpleLayout kFirst[4][kCapacity + 1] = {
-    /* neither   */ {kS, kS, kS, kS, kP, kP, kP, kP, kP, kP, kP},
-    /* AVX       */ {kS, kS, kS, kSo, kP, kP, kP, kQ, kQ, kQ, kQ},
-    /* AVX2      */ {kS, kS, kS, kSo, kQ2, kQ2, kQ2, kQ2, kQ2, kQ2, kQ2},
-    /* SIMD128   */ {kS, kS, kS, kSo, kPo, kWo, kWo, kWo, kPo, kPo, kWo},
-};
-
-// A run that has taken this long times the layouts: a trial takes some tens
-// of milliseconds, which a shorter run would feel; a run this long has the
-// rest of its time to gain from it.
-constexpr double kTuneAfter = 0.5;
-// A layout's turn lasts at least this long: a browser's clock may tell no
-// finer than a tenth of a millisecond, and a stretch at N = 1 is some 10
-// microseconds.
-constexpr double kTurnSeconds = 1e-3;
-// The first turns of each layout are not timed: a WebAssembly engine runs a
-// function's first calls in its baseline code while it compiles the
-// optimised code. Then each layout's fastest of its timed turns counts; one
-// interrupt misleads a single timing, hardly the fastest of four.
-constexpr int kWarmUpTurns = 2;
-constexpr int kTimedTurns = 4;
-// A layout this much slower than the fastest after a timed round has lost
-// that round; at its kLossesOut-th lost round it leaves the race. One turn
-// slowed by the machine (a preemption, another process's burst) loses one
-// round at most: the layout's next timed turn counts for it again.
-constexpr double kOutOfTheRace = 1.25;
-constexpr int kLossesOut = 2;
-// The trial is run again each time the run's time has grown sixteenfold: a
-// WebAssembly engine may still have been compiling some layout's optimised
-// code at the first trial, and a CPU's clock may change under a long run.
-constexpr double kTrialGrowth = 16;
-
-// The program's timing reads the steady clock the progress line reads.
-double steadySeconds(SimpleLayout) { return progressClock(); }
-
-// ---- Timing the layouts ----------------------------------------------------
-
-// The layouts taking turns of at least kTurnSeconds, each kept at its
-// fastest time per pass.
-struct Trial {
-  int count;  // layouts in the trial; 0 when there is nothing to compare
-  SimpleLayout layouts[kLayoutCount];
-  double best[kLayoutCount];  // seconds per pass
-  bool racing[kLayoutCount];
-  int losses[kLayoutCount];   // timed rounds lost
-  int current;                // the layout whose turn it is
-  int rounds;                 // rounds over: a turn of every layout in the race
-  double started;             // the turn's start on the plan's clock
-  PassCount from;             // the passes when it started
-};
-
-void trialStart(Trial* trial, double now, PassCount passes) {
-  *trial = Trial();
-  for (SimpleLayout layout : kLayouts)
-    if (layoutRuns(layout)) {
-      trial->racing[trial->count] = true;
-      trial->layouts[trial->count] = layout;
-      trial->best[trial->count++] = INFINITY;
-    }
-  if (trial->count < 2) trial->count = 0;
-  trial->started = now;
-  trial->from = passes;
-}
-
-int fastest(const Trial& trial) {
-  int best = 0;
-  for (int k = 1; k < trial.count; k++)
-    if (trial.best[k] < trial.best[best]) best = k;
-  return best;
-}
-
-// The next layout still in the race; a round is over each time the turn
-// comes back to the first.
-void nextTurn(Trial* trial) {
-  do {
-    trial->current = (trial->current + 1) % trial->count;
-    if (trial->current == 0) trial->rounds++;
-  } while (!trial->racing[trial->current]);
-}
-
-// A stretch of the current layout is over at now, after passes: ends its
-// turn once it has lasted long enough, and after each timed round counts a
-// loss for each layout far behind the fastest, leaving out those that lost
-// kLossesOut rounds. True when the trial is over.
-bool trialStep(Trial* trial, const Plan& plan, double now, PassCount passes) {
-  const double elapsed = now - trial->started;
-  if (elapsed < kTurnSeconds) return false;
-  const int round = trial->rounds;
-  if (round >= plan.warmUpTurns) {
-    const double perPass = elapsed / static_cast<double>(passes - trial->from);
-    if (perPass < trial->best[trial->current]) trial->best[trial->current] = perPass;
-  }
-  trial->started = now;
-  trial->from = passes;
-  nextTurn(trial);
-  if (trial->rounds == round) return false;
-  if (trial->rounds == plan.warmUpTurns + plan.trialTurns) return true;
-  if (round >= plan.warmUpTurns) {
-    const double leader = trial->best[fastest(*trial)];
-    for (int k = 0; k < trial->count; k++)
-      if (trial->racing[k] && trial->best[k] > kOutOfTheRace * leader) trial->racing[k] = ++trial->losses[k] < kLossesOut;
-    if (!trial->racing[trial->current]) nextTurn(trial);  // the leader races on, within this round
-  }
-  return false;
-}
-
-}  // namespace
-
-// ---- The run ---------------------------------------------------------------
+#include "layout_race.h"
 
 void loopStart(LoopState* state, const Vector B, int N, PassCount due) {
   state->passes = 0;
@@ -143,63 +16,32 @@ void loopStart(LoopState* state, const Vector B, int N, PassCount due) {
   state->held = 0;
 }
 
-Plan productPlan(int method, int N) {
-  const int set = layoutRuns(SimpleLayout::QuadsAvx2)      ? 2
-                  : layoutRuns(SimpleLayout::QuadsAvx)     ? 1
-                  : layoutRuns(SimpleLayout::QuadsSimd128) ? 3
-                                                           : 0;
-  return {kFirst[set][N], method == kSimpleIteration ? kTuneAfter : kNever, kWarmUpTurns, kTimedTurns,
-          steadySeconds};
-}
-
 IterationResult iterate(const Matrix A, const Vector B, int N, double eps, double q, int method, Vector X,
-                        const Watchers& watchers) {
+                        Progress* progress, History* history) {
   const int rows = N < 0 ? 0 : N;  // no rows: every loop is empty, as for 0
   // q never changes, so the bound is formed once, in the order (1 - q) * eps / q.
   const double bound = ((1 - q) * eps) / q;
-  return iterateWith(productPlan(method, rows), A, B, rows, bound, method, X, watchers);
+  return iterateWith(productPlan(method, rows), A, B, rows, bound, method, X, progress, history);
 }
 
 // Stretch after stretch: after each the held rows are written; at a multiple
 // of the stretch (not after a full hold) a request to stop ends the passes,
-// the progress line is ticked, and the layouts' trial moves on.
+// the progress line is ticked, and the layouts' race moves on.
 IterationResult iterateWith(const Plan& plan, const Matrix A, const Vector B, int N, double bound, int method,
-                            Vector X, const Watchers& watchers) {
+                            Vector X, Progress* progress, History* history) {
   const StoppingRule rule = stoppingRule(bound);
   const PassCount stretch = stretchOf(N);
-  Trace* trace = watchers.trace;
   LoopState state;
-  loopStart(&state, B, N, traceBegin(trace, N, method, bound) ? 1 : kNoPass);
-  SimpleLayout layout = plan.first;
-  Trial trial = {};
-  // The run's time, from its first stretch, is read only where layouts are
-  // timed at all.
-  const bool tuning = method == kSimpleIteration && plan.tuneAfter < kNever;
-  const double began = tuning ? plan.clock(layout) : 0;
-  double nextTrial = plan.tuneAfter;  // seconds into the run
-  bool trying = false;                // a trial is under way
+  loopStart(&state, B, N, historyBegin(history, N, method, bound) ? 1 : kNoPass);
+  LayoutRace race;
+  raceStart(&race, plan, method);
   Ending ending;
   for (;;) {
-    if (tuning && !trying) {
-      const double now = plan.clock(layout);
-      if (now - began >= nextTrial) {
-        trialStart(&trial, now, state.passes);
-        trying = trial.count > 0;
-        nextTrial = kNever;  // set again when this trial is over
-      }
-    }
-    const SimpleLayout running = trying ? trial.layouts[trial.current] : layout;
+    const SimpleLayout running = raceNext(&race, plan, state.passes);
     const PassLoop loop = method != kSimpleIteration ? seidelLoopFor(N) : simpleLoopFor(running, N);
     const bool goesOn = loop(A, B, rule, &state, (state.passes / stretch + 1) * stretch);
-    if (trying) {
-      const double now = plan.clock(running);
-      if (trialStep(&trial, plan, now, state.passes)) {
-        layout = trial.layouts[fastest(trial)];
-        trying = false;
-        nextTrial = (now - began) * kTrialGrowth;
-      }
-    }
-    traceHeld(trace, state.hold, state.held);
+    raceStretchOver(&race, plan, running, state.passes);
+    historyHeld(history, state.hold, state.held);
     state.held = 0;
     if (!goesOn) {
       ending = state.ending;
@@ -210,9 +52,9 @@ IterationResult iterateWith(const Plan& plan, const Matrix A, const Vector B, in
       ending = Ending::Interrupted;
       break;
     }
-    if (watchers.progress) progressTick(watchers.progress, state.passes, state.change, bound, state.X, state.previous, N);
+    if (progress) progressTick(progress, state.passes, state.change, bound, state.X, state.previous, N);
   }
-  traceEnd(trace, state.passes, state.X, state.change);
+  historyEnd(history, state.passes, state.X, state.change);
   std::memcpy(X, state.X, sizeof(double) * N);
   return {state.passes, ending};
 }

@@ -1,10 +1,10 @@
 // iteration.h: the passes from X = B until the a-posteriori estimate meets the precision.
 #pragma once
 
+#include "history.h"
 #include "itersolve.h"
 #include "progress.h"
 #include "stopping_rule.h"
-#include "trace.h"
 
 // The words of the passes (iteration.cpp, pass_loop.h and the loops):
 //   pass      one step X_k -> X_{k+1} of the method, judged by the stopping
@@ -17,23 +17,17 @@
 //             cycle check (cycle_check.h), the pass before the stretch's
 //             end (its X is kept as the previous X), a pass whose history
 //             row is due.
-//   held row  a history row (trace.h) a loop copies out of its registers at
+//   held row  a history row (history.h) a loop copies out of its registers at
 //             an event, held in LoopState for the driver to write.
 // Who calls whom: solver.cpp calls iterate(), the driver. The driver calls a
 // loop for each stretch; between stretches it writes the held rows
-// (traceHeld), looks for a request to stop (interruptSignal), ticks the
-// progress line (progressTick) and times the simple loop's layouts. A loop
-// calls nothing but the cycle check's rare save.
+// (historyHeld), looks for a request to stop (interruptSignal), ticks the
+// progress line (progressTick) and moves the layouts' race on
+// (layout_race.h). A loop calls nothing but the cycle check's rare save.
 
 struct IterationResult {
   PassCount passes;  // passes made; the report shows one less
   Ending ending;
-};
-
-// What watches the passes; either may be null.
-struct Watchers {
-  Progress* progress;  // the progress line
-  Trace* trace;        // the history
 };
 
 // The program's passes: sets X = B and runs passes of method (1 or 2) while
@@ -45,5 +39,6 @@ struct Watchers {
 // measured fastest for N on the CPU family; once the run has taken half a
 // second it times every layout this CPU runs and goes on with the fastest,
 // and again each time the run's time has grown sixteenfold. N <= 0: no rows.
+// The progress line and the history watch the passes; either may be null.
 IterationResult iterate(const Matrix A, const Vector B, int N, double eps, double q, int method, Vector X,
-                        const Watchers& watchers);
+                        Progress* progress, History* history);

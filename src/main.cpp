@@ -7,7 +7,14 @@
 #include "input.h"
 #include "options.h"
 #include "output.h"
-#include "trace.h"
+#include "history.h"
+// The sink's state is the platform's; the page's build of this file says
+// which it links.
+#if defined(ITERSOLVE_PAGE)
+#include "history_page.h"
+#else
+#include "history_file.h"
+#endif
 #include "user_locale.h"
 #include "window.h"
 
@@ -45,14 +52,15 @@ int run(int argc, char** argv) {
   if (status != kRunGoesOn) return status;
   const bool fromFile = options.input && std::strcmp(options.input, "-") != 0;
   if (fromFile && !useInputFile(options.input)) return fileError(kTextCannotOpen, options.input, kStatusNoInput);
-  Trace trace;
-  switch (traceOpen(&trace, options.trace)) {
-    case TraceOpening::Opened: break;
-    case TraceOpening::CannotCreate: return fileError(kTextCannotCreate, options.trace, kStatusCannotCreate);
-    case TraceOpening::SameAsAnswers: return fileError(kTextSameAsAnswers, options.trace, kStatusUsage, false);
-    case TraceOpening::SameAsReport: return fileError(kTextSameAsReport, options.trace, kStatusUsage, false);
+  HistorySink sink;
+  History history;
+  switch (historyOpen(&history, &sink, options.history)) {
+    case HistoryOpening::Opened: break;
+    case HistoryOpening::CannotCreate: return fileError(kTextCannotCreate, options.history, kStatusCannotCreate);
+    case HistoryOpening::SameAsAnswers: return fileError(kTextSameAsAnswers, options.history, kStatusUsage, false);
+    case HistoryOpening::SameAsReport: return fileError(kTextSameAsReport, options.history, kStatusUsage, false);
   }
-  int ended = options.equations ? runEquationsDialogue(&trace) : runDialogue(&trace);
+  int ended = options.axB ? runAxBDialogue(&history) : runDialogue(&history);
   if (ended == 1 && inputFailed()) ended = readFailure(fromFile ? options.input : nullptr);
   holdOwnWindow();
   return ended;

@@ -101,8 +101,8 @@ int readOptions(int argc, char** argv, Options* options) {
     // word; a letter inside a word like -qx does not.
     const char* given = argv[optind - 1];
     switch (c) {
-      case 't': options->trace = optarg; break;
-      case 'a': options->equations = true; break;
+      case 't': options->history = optarg; break;
+      case 'a': options->axB = true; break;
       case 'h': return showText(kTextUsage, nullptr);
       case kVersion: return showText("itersolve " ITERSOLVE_VERSION, kTextLicence);
       case ':':

@@ -12,8 +12,8 @@ inline constexpr int kRunGoesOn = -1;
 
 struct Options {
   const char* input;  // the answers file; null or "-" for standard input
-  const char* trace;  // --trace's file, "-" for standard error; null for none
-  bool equations;     // --ax-b: the system is typed as A·x = b
+  const char* history;  // --trace's file, "-" for standard error; null for none
+  bool axB;             // --ax-b: the system is typed as A·x = b
 };
 
 // Reads the command line into options. Writes --help's (on Windows /?'s too)

@@ -6,7 +6,7 @@
 #include "cycle_check.h"
 #include "itersolve.h"
 #include "stopping_rule.h"
-#include "trace.h"
+#include "history.h"
 
 // A stretch ends on a multiple of stretchOf(N) passes, or earlier. Between
 // two the driver (iteration.cpp) does all that is not a pass; a loop
@@ -16,8 +16,10 @@
 // tens of microseconds: the driver's work between two (a clock read, a look
 // for a request to stop) is a call out of WebAssembly each, near a
 // microsecond in a browser.
-inline constexpr PassCount kStretch = 4096;
-inline constexpr PassCount stretchOf(int N) { return kStretch * (N <= 2 ? 8 : N <= 4 ? 4 : N <= 7 ? 2 : 1); }
+// kBaseStretch is the stretch of the largest systems, N >= 8; the rest take
+// two, four or eight times as many passes.
+inline constexpr PassCount kBaseStretch = 4096;
+inline constexpr PassCount stretchOf(int N) { return kBaseStretch * (N <= 2 ? 8 : N <= 4 ? 4 : N <= 7 ? 2 : 1); }
 
 // No pass: the history wants no row.
 inline constexpr PassCount kNoPass = INT64_MAX;

@@ -149,15 +149,14 @@ void describeFall(Progress* progress, Sample now, const ProgressView& view, Form
       words[kShortest] = words[kShorter] = kTextProgressEndingShort;
       words[kLonger] = kTextProgressEnding;
     } else {
-      TimeText time, compact;
-      formatTimeLeft(left.seconds, false, time);
-      formatTimeLeft(left.seconds, true, compact);
+      TimeText time;
+      const bool withinACentury = formatTimeLeft(left.seconds, time);
       append(&fall->form[kLonger], kTextProgressLeft);
-      append(&fall->form[kLonger], time);
+      append(&fall->form[kLonger], withinACentury ? time : kTextCentury);
       append(&fall->form[kShorter], kTextProgressLeftShort);
-      append(&fall->form[kShorter], time);
+      append(&fall->form[kShorter], withinACentury ? time : kTextCentury);
       append(&fall->form[kShortest], kTextProgressLeftShort);
-      append(&fall->form[kShortest], compact);
+      append(&fall->form[kShortest], withinACentury ? time : kTextCenturyShort);
     }
   }
   for (int f = 0; f < kFormCount; f++)
@@ -264,17 +263,16 @@ void progressTick(Progress* progress, PassCount passes, double change, double bo
     return;
   }
   if (line[0] != '\0') {
-    drawStatusLine(line, progress->shown ? progress->shownColumns : 0);
+    drawStatusLine(line);
     progress->shown = true;
-    progress->shownColumns = columnsOf(line);
   } else if (progress->shown) {  // too narrow now even for the count
-    eraseStatusLine(progress->shownColumns);
+    eraseStatusLine();
     progress->shown = false;
   }
 }
 
 void progressClear(Progress* progress) {
   if (!progress->shown) return;
-  if (standardErrorIsForeground()) eraseStatusLine(progress->shownColumns);
+  if (standardErrorIsForeground()) eraseStatusLine();
   progress->shown = false;
 }

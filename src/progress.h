@@ -13,9 +13,8 @@ using ProgressLine = char[kProgressLineCapacity];
 inline constexpr int kProgressWindow = 16;
 
 struct Progress {
-  bool enabled;         // standard error is a terminal
+  bool enabled;         // drawn at all: standard error is a terminal the history does not share
   bool shown;           // a line is on screen and must be erased
-  int shownColumns;     // its width in columns
   double start;         // the run's clock when the passes began
   double ticked;        // the last tick
   double drawn;         // the last drawing; below start before the first

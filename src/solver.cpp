@@ -57,13 +57,13 @@ const char* notReached(Ending ending) {
 // still come; the progress line erased; the report written; and only then
 // the program ended by the request's signal. A report or a history that
 // could not be written ends it with status 1 instead, which says so.
-int passesThenReport(const Matrix A, const Vector B, int N, double eps, double q, int method, Trace* trace) {
+int passesThenReport(const Matrix A, const Vector B, int N, double eps, double q, int method, History* history) {
   Vector X;
   Progress progress;
   // A history on standard error would be cut by the line.
-  progressStart(&progress, standardErrorIsTerminal() && !traceToError(trace), progressClock());
+  progressStart(&progress, standardErrorIsTerminal() && !historyToError(history), progressClock());
   interruptsCatch();
-  const IterationResult result = iterate(A, B, N, eps, q, method, X, {&progress, trace});
+  const IterationResult result = iterate(A, B, N, eps, q, method, X, &progress, history);
   const int request = interruptsRelease();
   progressClear(&progress);
   const char* missed = notReached(result.ending);
@@ -72,7 +72,7 @@ int passesThenReport(const Matrix A, const Vector B, int N, double eps, double q
     newline();
   }
   report(A, X, N, eps, result.passes);
-  const bool lost = outputFailed() || traceFailed(trace);
+  const bool lost = outputFailed() || historyFailed(history);
   interruptsFinish(lost ? 0 : request);
   return lost ? 1 : missed ? 2 : 0;
 }
@@ -81,10 +81,11 @@ int passesThenReport(const Matrix A, const Vector B, int N, double eps, double q
 
 // ---- Solving ---------------------------------------------------------------
 
-int solveSystem(const Matrix A, const Vector B, int N, double eps, int method, Trace* trace) {
+int solveSystem(const Matrix A, const Vector B, int N, double eps, int method, History* history) {
   const double q = euclideanNorm(A, N, N);
-  if (!(q < 1)) {  // a NaN norm fails too
-    traceRefusal(trace, rowSumNorm(A, N, N), columnSumNorm(A, N, N), q);
+  TestedSystem tested = {A, B, N, eps, rowSumNorm(A, N, N), columnSumNorm(A, N, N), q, q < 1};
+  if (!tested.accepted) {  // a NaN norm fails too
+    historyTested(history, tested);
     writeHeading(kTextNotConvergent);
     return 0;
   }
@@ -94,6 +95,6 @@ int solveSystem(const Matrix A, const Vector B, int N, double eps, int method, T
     newline();
     if (!readMethod(&method)) return reportInputEnded();
   }
-  traceSystem(trace, A, B, N, eps);
-  return passesThenReport(A, B, N, eps, q, method, trace);
+  historyTested(history, tested);
+  return passesThenReport(A, B, N, eps, q, method, history);
 }

@@ -36,7 +36,7 @@ inline bool passGoesOn(const StoppingRule& rule, double S) { return S >= rule.th
 
 // How a run's passes ended.
 enum class Ending {
-  Converged,    // d < bound
+  BoundMet,     // d < bound: the estimate is below eps, or d = 0 where X stopped changing
   Cycled,       // X repeated bit for bit: the passes would never end
   Overflowed,   // d is NaN: the iterates overflowed, so nothing was met
   Interrupted,  // a request to stop (see interrupt.h)
@@ -44,4 +44,4 @@ enum class Ending {
 
 // Why a pass that does not go on stopped the passes: only a NaN sum fails
 // both ways.
-inline Ending endingOf(double S) { return std::isnan(S) ? Ending::Overflowed : Ending::Converged; }
+inline Ending endingOf(double S) { return std::isnan(S) ? Ending::Overflowed : Ending::BoundMet; }

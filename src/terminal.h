@@ -8,10 +8,9 @@ bool standardErrorIsForeground();
 // The terminal's width in columns; 0 when it cannot be told.
 int standardErrorColumns();
 
-// Shows one line of UTF-8 text in place of the one drawn last, which was
-// columns wide (0: none). The cursor is left at the line's start, so that
-// wherever a terminal made narrower wraps the line, erasing from there
-// clears all of it.
-void drawStatusLine(const char* text, int columns);
-// Erases the line drawn last, columns wide, leaving the cursor at its start.
-void eraseStatusLine(int columns);
+// Shows one line of UTF-8 text in place of the one drawn last. The cursor is
+// left at the line's start, so that wherever a terminal made narrower wraps
+// the line, erasing from there to the end of the screen clears all of it.
+void drawStatusLine(const char* text);
+// Erases the line drawn last, leaving the cursor at its start.
+void eraseStatusLine();

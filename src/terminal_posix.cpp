@@ -55,7 +55,7 @@ int standardErrorColumns() {
 
 // A terminal that wraps a line anew when made narrower moves the cursor with
 // its cell; at the line's start it stays there.
-void drawStatusLine(const char* text, int) {
+void drawStatusLine(const char* text) {
   const StopHeld held;
   std::cerr << kErase;
   platformText(Stream::Error, text);
@@ -64,7 +64,7 @@ void drawStatusLine(const char* text, int) {
   onScreen = 1;
 }
 
-void eraseStatusLine(int) {
+void eraseStatusLine() {
   const StopHeld held;
   std::cerr << kErase;
   std::cerr.flush();

@@ -20,6 +20,6 @@ bool standardErrorIsForeground() { return true; }
 // on a narrow screen, so every field is wanted: none is cut for the width.
 int standardErrorColumns() { return kProgressLineCapacity; }
 
-void drawStatusLine(const char* text, int) { pageShowStatus(text); }
+void drawStatusLine(const char* text) { pageShowStatus(text); }
 
-void eraseStatusLine(int) { pageShowStatus(""); }
+void eraseStatusLine() { pageShowStatus(""); }

@@ -19,21 +19,22 @@ int standardErrorColumns() {
   return info.srWindow.Right - info.srWindow.Left + 1;
 }
 
-// The line's cells from the cursor on, however many rows a narrower window
-// has wrapped them into.
-void eraseStatusLine(int columns) {
+// The cells from the cursor's row to the window's foot, as POSIX's erase to
+// the end of the screen: however many rows a narrower window has wrapped the
+// line into, they are below its start.
+void eraseStatusLine() {
   HANDLE console = handleOf(Stream::Error);
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (!GetConsoleScreenBufferInfo(console, &info)) return;
   const COORD start = {0, info.dwCursorPosition.Y};
+  const int rows = info.srWindow.Bottom >= start.Y ? info.srWindow.Bottom - start.Y + 1 : 1;
   DWORD written = 0;
-  const DWORD cells = columns > info.dwSize.X ? columns : info.dwSize.X;
-  FillConsoleOutputCharacterW(console, L' ', cells, start, &written);
+  FillConsoleOutputCharacterW(console, L' ', static_cast<DWORD>(rows) * info.dwSize.X, start, &written);
   SetConsoleCursorPosition(console, start);
 }
 
-void drawStatusLine(const char* text, int columns) {
-  eraseStatusLine(columns);
+void drawStatusLine(const char* text) {
+  eraseStatusLine();
   HANDLE console = handleOf(Stream::Error);
   CONSOLE_SCREEN_BUFFER_INFO info;
   const bool known = GetConsoleScreenBufferInfo(console, &info) != 0;

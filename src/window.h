@@ -6,7 +6,9 @@
 // Explorer; from cmd, PowerShell or Windows Terminal the shell shares it),
 // and both its input and its output are that console, so that a key can be
 // read and the report was seen there.
-bool aloneOnConsole(unsigned long processesOnConsole, bool inputIsConsole, bool outputIsConsole);
+inline bool aloneOnConsole(unsigned long processesOnConsole, bool inputIsConsole, bool outputIsConsole) {
+  return processesOnConsole == 1 && inputIsConsole && outputIsConsole;
+}
 
 // Where the program is alone on its console window, says so and waits for a
 // key, so that the last screen can be read; elsewhere returns at once.

@@ -22,16 +22,16 @@ namespace {
 struct DialogueCase {
   std::string about;
   std::string input;
-  int (*dialogue)(Trace*);
+  int (*dialogue)(History*);
 };
 
 // The plain dialogues every runner shares, then those typed as A·x = b.
 std::vector<DialogueCase> dialogueCases() {
   std::vector<DialogueCase> cases;
   for (const Dialogue& d : kDialogues) cases.push_back({d.about, d.input, runDialogue});
-  cases.push_back({"Ax = b", "3 0.001\n4 0.24 -0.08 0.09 3 -0.15 0.04 -0.08 4\n8 9 20\n1\n", runEquationsDialogue});
-  cases.push_back({"Ax = b, a zero on the diagonal", "2 0.01\n1 2 3 0\n", runEquationsDialogue});
-  cases.push_back({"Ax = b, a division that overflows", "2 0.01\n2 1 1 1e-300\n1 1e10\n", runEquationsDialogue});
+  cases.push_back({"Ax = b", "3 0.001\n4 0.24 -0.08 0.09 3 -0.15 0.04 -0.08 4\n8 9 20\n1\n", runAxBDialogue});
+  cases.push_back({"Ax = b, a zero on the diagonal", "2 0.01\n1 2 3 0\n", runAxBDialogue});
+  cases.push_back({"Ax = b, a division that overflows", "2 0.01\n2 1 1 1e-300\n1 1e10\n", runAxBDialogue});
   return cases;
 }
 
@@ -48,11 +48,11 @@ DialogueRun runFailingAt(const DialogueCase& c, int k) {
   Capture out, err;
   out.failAt = k;
   out.input = &input;
-  Trace trace = {};
+  History history = {};  // no sink: no history
   DialogueRun run;
   {
     StandardStreams streams(&input, &out, &err);
-    run.status = c.dialogue(&trace);
+    run.status = c.dialogue(&history);
   }
   run.output = out.text;
   run.error = err.text;

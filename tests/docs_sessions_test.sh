@@ -4,7 +4,7 @@
 # block from the first prompt on, the README's example among them) must be
 # the screen of one of the transcripts in tests/golden, its typed answers
 # without their «»; a history (a block from its header "k,x1") must be one of
-# tests/golden/traces. The transcript runners hold those to the binary.
+# tests/golden/histories. The transcript runners hold those to the binary.
 set -eu
 source=$1
 work=$(mktemp -d)
@@ -43,5 +43,5 @@ check() {  # check DOC PREFIX FOLDER WHAT: each block of DOC is a file of FOLDER
 }
 check "$source/README.md" "Введите размер квадратной матрицы:" "$work/screens" session
 check "$source/docs/guide-ru.md" "Введите размер квадратной матрицы:" "$work/screens" session
-check "$source/docs/guide-ru.md" "k,x1" "$source/tests/golden/traces" history
+check "$source/docs/guide-ru.md" "k,x1" "$source/tests/golden/histories" history
 exit "$failed"

@@ -187,26 +187,17 @@ const TimeCase kTimeCases[] = {
     {2 * 86400.0, "≈ 2 сут"},
     {1e9, "≈ 11574 сут"},
     {100 * 365.25 * 86400 - 1, "≈ 36525 сут"},
-    {100 * 365.25 * 86400, "больше 100 лет"},
-    {1e300, "больше 100 лет"},
-    {INFINITY, "больше 100 лет"},
+    {100 * 365.25 * 86400, nullptr},  // a century: the caller's own words
+    {1e300, nullptr},
+    {INFINITY, nullptr},
+    {NAN, nullptr},
 };
 
 TEST(FormatTimeLeft, UnitsFromSecondsToACentury) {
   for (const TimeCase& c : kTimeCases) {
-    TimeText text;
-    formatTimeLeft(c.seconds, false, text);
-    EXPECT_STREQ(text, c.text) << c.seconds;
-  }
-}
-
-// The compact form differs only from a century on.
-TEST(FormatTimeLeft, CompactCentury) {
-  for (const TimeCase& c : kTimeCases) {
-    TimeText text;
-    formatTimeLeft(c.seconds, true, text);
-    const bool century = !(c.seconds < 100 * 365.25 * 86400);
-    EXPECT_STREQ(text, century ? "> 100 лет" : c.text) << c.seconds;
+    TimeText text = "untouched";
+    EXPECT_EQ(formatTimeLeft(c.seconds, text), c.text != nullptr) << c.seconds;
+    EXPECT_STREQ(text, c.text ? c.text : "untouched") << c.seconds;
   }
 }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <random>
 
+#include "history_file.h"
 #include "interrupt.h"
 #include "iteration_plan.h"
 #include "norms.h"
@@ -55,10 +56,10 @@ TEST(Iterate, EndsWithinEpsOfTheExactSolution) {
     for (double eps : precisions)
       for (int method : {kSimpleIteration, kSeidelIteration}) {
         Vector X;
-        IterationResult result = iterate(A, B, N, eps, euclideanNorm(A, N, N), method, X, {nullptr, nullptr});
+        IterationResult result = iterate(A, B, N, eps, euclideanNorm(A, N, N), method, X, nullptr, nullptr);
         long double distance = 0;
         for (int i = 0; i < N; i++) distance += (X[i] - exact[i]) * (X[i] - exact[i]);
-        EXPECT_EQ(result.ending, Ending::Converged);
+        EXPECT_EQ(result.ending, Ending::BoundMet);
         EXPECT_LT(std::sqrt(distance), eps)
             << "N = " << N << ", method " << method << ", eps " << eps << ", round " << round;
       }
@@ -77,14 +78,15 @@ TEST(Iterate, SignalEndsAsInterrupted) {
     Vector B = {1};
     std::FILE* file = std::tmpfile();
     ASSERT_NE(file, nullptr);
-    Trace trace = {};
-    trace.on = true;
-    trace.fd = fileno(file);
+    HistorySink sink = {};
+    sink.fd = fileno(file);
+    History history = {};
+    history.sink = &sink;
     interruptsCatch();
     raise(SIGTERM);
     Vector X;
     IterationResult result =
-        iterate(A, B, 1, 0.1, A[0][0], kSimpleIteration, X, {nullptr, traced ? &trace : nullptr});
+        iterate(A, B, 1, 0.1, A[0][0], kSimpleIteration, X, nullptr, traced ? &history : nullptr);
     EXPECT_EQ(interruptsRelease(), SIGTERM);
     interruptsFinish(0);  // the handlers go, and the test lives on
     std::fclose(file);
@@ -100,7 +102,7 @@ TEST(Iterate, ZeroMatrixTakesOnePass) {
   Matrix A = {};
   Vector B = {3, 4};
   Vector X;
-  IterationResult result = iterate(A, B, 2, 0.1, 0, kSimpleIteration, X, {nullptr, nullptr});
+  IterationResult result = iterate(A, B, 2, 0.1, 0, kSimpleIteration, X, nullptr, nullptr);
   EXPECT_EQ(result.passes, 1);
   EXPECT_EQ(X[0], 3);
   EXPECT_EQ(X[1], 4);

@@ -29,7 +29,7 @@
 #include "run_program.h"
 #include "runner_paths.h"
 #include "systems.h"
-#include "trace.h"
+#include "history.h"
 #include "transcript.h"
 
 namespace {
@@ -113,9 +113,9 @@ struct TraceCase {
 // One system a method, and one that overflows; each row's X, d and bound in
 // the fewest digits that read back to the same doubles, or inf and nan.
 const TraceCase kTraceCases[] = {
-    {"two_by_two_simple.txt", "traces/two_by_two_simple.csv"},
-    {"two_by_two_seidel.txt", "traces/two_by_two_seidel.csv"},
-    {"overflow_in_the_passes.txt", "traces/overflow_in_the_passes.csv"},
+    {"two_by_two_simple.txt", "histories/two_by_two_simple.csv"},
+    {"two_by_two_seidel.txt", "histories/two_by_two_seidel.csv"},
+    {"overflow_in_the_passes.txt", "histories/overflow_in_the_passes.csv"},
 };
 
 TEST(History, WrittenToAFileOrStandardError) {
@@ -353,7 +353,7 @@ Outcome runCase(const FileCase& c, const Folder& folder, const std::string& syst
 
 TEST(Files, NeverLostNorDestroyed) {
   const Transcript seidel = transcriptOf("two_by_two_seidel.txt");
-  const std::string history = golden("traces/two_by_two_seidel.csv");
+  const std::string history = golden("histories/two_by_two_seidel.csv");
   for (const FileCase& c : kFileCases) {
     SCOPED_TRACE(c.about);
     Folder folder("options");

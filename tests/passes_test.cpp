@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "history_file.h"
 #include "history_rows.h"
 #include "iteration_plan.h"
 #include "layout_names.h"
@@ -99,7 +100,7 @@ void expectPlainVerdict(const Matrix A, const Vector B, int N, double bound, int
   }
   EXPECT_EQ(bitsOf(plain, N), bitsOf(X, N)) << "X after " << result.passes << " passes";
   switch (result.ending) {
-    case Ending::Converged: EXPECT_LT(d, bound); break;
+    case Ending::BoundMet: EXPECT_LT(d, bound); break;
     case Ending::Overflowed: EXPECT_TRUE(std::isnan(d)); break;
     case Ending::Cycled: {
       EXPECT_TRUE(bound <= d);
@@ -222,9 +223,9 @@ const EdgeKind kEdgeKinds[] = {
     {"an exact cycle", -0.5, 1e10, 1e-9, Ending::Cycled},
     {"an overflow", 0.5, 1e308, 1e-3, Ending::Overflowed},
     // A bound below 2^-500: the in-order sum decides every pass.
-    {"a tiny bound", 0.99, 1, 1e-300, Ending::Converged},
+    {"a tiny bound", 0.99, 1, 1e-300, Ending::BoundMet},
     // A bound above 2^500 (q = 1e-160): the same.
-    {"a huge bound", 1e-160, 1, 1, Ending::Converged},
+    {"a huge bound", 1e-160, 1, 1, Ending::BoundMet},
 };
 
 // A = -I: the first pass's change terms are B[i]^2, and the bound is the
@@ -302,7 +303,7 @@ IterationResult expectAllAgree(const System& s) {
   for (const Way& way : ways(s.method, s.N)) {
     SCOPED_TRACE(way.name);
     Vector X;
-    const IterationResult result = iterateWith(way.plan, s.A, s.B, s.N, s.bound, s.method, X, {nullptr, nullptr});
+    const IterationResult result = iterateWith(way.plan, s.A, s.B, s.N, s.bound, s.method, X, nullptr, nullptr);
     if (way.switches && result.passes > trialEnd(s.N)) {
       EXPECT_EQ(trialClock.running, layoutsThatRun().back());
     }
@@ -336,7 +337,7 @@ TEST(PassLoops, BitIdenticalToThePlainLoopWhereRunsEndOtherwise) {
     // Each kind ends as it is meant to, so the table covers what it says:
     // the kinds, the slow cycles, then the margin's cases, each in one pass.
     const bool margin = k >= table + 4;
-    const Ending expected = k < table ? kEdgeKinds[k / (2 * kCapacity)].ending : margin ? Ending::Converged : Ending::Cycled;
+    const Ending expected = k < table ? kEdgeKinds[k / (2 * kCapacity)].ending : margin ? Ending::BoundMet : Ending::Cycled;
     EXPECT_EQ(result.ending, expected) << systems[k].about;
     if (margin) {
       EXPECT_EQ(result.passes, 1) << systems[k].about;
@@ -402,12 +403,13 @@ TEST(PassLoops, HistoryHoldsThePlainLoopsRows) {
       if (s.about.find("slow") != std::string::npos && way.name != "product") continue;  // long enough once
       std::FILE* file = std::tmpfile();
       ASSERT_NE(file, nullptr);
-      Trace trace = {};
-      trace.on = true;
-      trace.fd = fileno(file);  // written through the history's own buffer, read back through file
+      HistorySink sink = {};
+      sink.fd = fileno(file);  // written through the sink's own buffer, read back through file
+      History history = {};
+      history.sink = &sink;
       Vector X;
-      const IterationResult result = iterateWith(way.plan, s.A, s.B, s.N, s.bound, s.method, X, {nullptr, &trace});
-      EXPECT_FALSE(traceFailed(&trace));
+      const IterationResult result = iterateWith(way.plan, s.A, s.B, s.N, s.bound, s.method, X, nullptr, &history);
+      EXPECT_FALSE(historyFailed(&history));
       expectPlainHistory(s.A, s.B, s.N, s.bound, s.method, result, file);
       std::fclose(file);
       if (HasFailure()) return;
@@ -443,18 +445,18 @@ TEST(LayoutTrial, OneSlowTurnDoesNotLoseTheRace) {
   slowTurn = {layoutsThatRun().back(), 0, 0, SimpleLayout::Singles};
   Vector X;
   const IterationResult result = iterateWith({SimpleLayout::Singles, 0, 1, 2, lastSlowOnce}, s.A, s.B, s.N,
-                                             boundOf(s.A, s.N, 1e-9), kSimpleIteration, X, {nullptr, nullptr});
+                                             boundOf(s.A, s.N, 1e-9), kSimpleIteration, X, nullptr, nullptr);
   ASSERT_GT(result.passes, 2 * 3 * static_cast<PassCount>(layoutsThatRun().size()) * stretchOf(s.N));
   EXPECT_EQ(slowTurn.running, slowTurn.last);
 }
 
 // ---- The previous X ---------------------------------------------------------
 
-// After a stretch that ends on its multiple of kStretch, the previous X that
+// After a stretch that ends on its multiple of kBaseStretch, the previous X that
 // the driver hands the progress line is the plain loop's X one pass before,
 // bit for bit, for every loop: with no history, with rows due from the
 // first pass (every stretch cut by a full hold), and with rows due from
-// kStretch - kHeldRows (a stretch cut one pass before its multiple).
+// kBaseStretch - kHeldRows (a stretch cut one pass before its multiple).
 TEST(PassLoops, PreviousXIsThePlainLoopsAtEveryMultipleOfTheStretch) {
   std::mt19937_64 random(13);
   for (int N : {1, 2, 3, 5, 8, 10})
@@ -467,7 +469,7 @@ TEST(PassLoops, PreviousXIsThePlainLoopsAtEveryMultipleOfTheStretch) {
       const std::vector<SimpleLayout> layouts =
           method == kSimpleIteration ? layoutsThatRun() : std::vector<SimpleLayout>{SimpleLayout::Singles};
       for (SimpleLayout layout : layouts)
-        for (PassCount firstRow : {kNoPass, PassCount{1}, kStretch - kHeldRows}) {
+        for (PassCount firstRow : {kNoPass, PassCount{1}, kBaseStretch - kHeldRows}) {
           SCOPED_TRACE("N = " + std::to_string(N) + ", method " + std::to_string(method) + ", " +
                        layoutName(layout) + ", first row " + std::to_string(firstRow));
           const PassLoop loop = method == kSimpleIteration ? simpleLoopFor(layout, N) : seidelLoopFor(N);
@@ -476,15 +478,15 @@ TEST(PassLoops, PreviousXIsThePlainLoopsAtEveryMultipleOfTheStretch) {
           Vector plain, previous;
           for (int i = 0; i < N; i++) plain[i] = previous[i] = s.B[i];
           PassCount made = 0;
-          while (state.passes < 2 * kStretch) {
-            ASSERT_TRUE(loop(s.A, s.B, rule, &state, (state.passes / kStretch + 1) * kStretch));
+          while (state.passes < 2 * kBaseStretch) {
+            ASSERT_TRUE(loop(s.A, s.B, rule, &state, (state.passes / kBaseStretch + 1) * kBaseStretch));
             state.held = 0;
             for (; made < state.passes; made++) {
               for (int i = 0; i < N; i++) previous[i] = plain[i];
               referencePass(s.A, s.B, plain, N, method);
             }
             ASSERT_EQ(bitsOf(state.X, N), bitsOf(plain, N)) << "X after " << made << " passes";
-            if (state.passes % kStretch == 0) {
+            if (state.passes % kBaseStretch == 0) {
               ASSERT_EQ(bitsOf(state.previous, N), bitsOf(previous, N)) << "the previous X at pass " << made;
             }
           }
@@ -495,8 +497,9 @@ TEST(PassLoops, PreviousXIsThePlainLoopsAtEveryMultipleOfTheStretch) {
 // ---- The history's thinning ------------------------------------------------
 
 // Every pass up to 10 000, then a hundred rows for each doubling, each row's
-// pass after the one before: a run of 3e13 passes (35 hours) writes under
-// 14 000 rows.
+// pass after the one before: a run of 3e13 passes (three times the longest a
+// 1e-12 system makes, 9 588 341 127 911 in some 5 hours) writes under 14 000
+// rows.
 TEST(RowDueAfter, EveryPassThenAHundredPerDoubling) {
   PassCount pass = 0, rows = 0;
   while (pass < kEveryPassUpTo) {

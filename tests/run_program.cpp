@@ -115,7 +115,7 @@ struct Plan {
 // In the child between fork and exec, so async-signal-safe calls only. The
 // child dies with this process's thread that started it (SIGKILL), however
 // that ends, even by SIGKILL: a runner killed by ctest or CI leaves no run of
-// 35 hours behind. A parent gone before the request was made is seen as a
+// hours behind. A parent gone before the request was made is seen as a
 // changed parent, and the child ends itself. It leads a process group (or a
 // session) of its own, which the guard kills whole.
 [[noreturn]] void becomeChild(pid_t parent, const Plan& plan, const char* path, char* const* argv,

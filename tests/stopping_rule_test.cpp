@@ -38,8 +38,8 @@ TEST(StoppingRule, ThresholdOnTheSumIsTheRuleOnD) {
 
 TEST(StoppingRule, OnlyANaNSumIsAnOverflow) {
   EXPECT_EQ(endingOf(NAN), Ending::Overflowed);
-  EXPECT_EQ(endingOf(0), Ending::Converged);
-  EXPECT_EQ(endingOf(1e-30), Ending::Converged);
+  EXPECT_EQ(endingOf(0), Ending::BoundMet);
+  EXPECT_EQ(endingOf(1e-30), Ending::BoundMet);
 }
 
 }  // namespace

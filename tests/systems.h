@@ -6,7 +6,8 @@
 // The README's example, 2×2 at 0.001 by Seidel iteration: a report after five passes.
 inline const std::string kSystem = "2\n0.001\n0.1 0.4 0.1 0.2\n1 1\n2\n";
 
-// q = 0.999999999999: about 3e13 passes, 35 hours; only a signal ends it.
+// q = 0.999999999999: X stands after 9 588 341 127 911 passes, some 5 hours;
+// a test ends it by a signal.
 inline const std::string kEndlessRun = "1\n0.1\n0.999999999999\n1\n1\n";
 
 // A whole dialogue of each way a run goes, for the runs whose output fails.

@@ -217,7 +217,7 @@ Transcript transcriptOf(const char* name) {
 TEST(WindowsNames, OpenAsTheAnswersAndAsTheHistory) {
   const Target target = programUnderTest(ITERSOLVE_BINARY);
   const Transcript seidel = transcriptOf("two_by_two_seidel.txt");
-  const std::string history = readFile(ITERSOLVE_GOLDEN_DIR "/traces/two_by_two_seidel.csv");
+  const std::string history = readFile(ITERSOLVE_GOLDEN_DIR "/histories/two_by_two_seidel.csv");
   for (const WindowsLocale& locale : kLocales) {
     for (const char* name : kNames) {
       SCOPED_TRACE(std::string(locale.setting) + " " + name);

@@ -1,4 +1,4 @@
-// trace_csv.h: the history's CSV text, one place for every sink that writes it: the header, a row, and the numbers' forms.
+// history_csv.h: the history's CSV text, one place for every sink that writes it: the header, a row, and the numbers' forms.
 #pragma once
 
 #include "format.h"

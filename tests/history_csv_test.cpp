@@ -1,5 +1,5 @@
-// trace_csv_test.cpp: the history's numbers in the forms CSV readers take, the same on every CPU.
-#include "trace_csv.h"
+// history_csv_test.cpp: the history's numbers in the forms CSV readers take, the same on every CPU.
+#include "history_csv.h"
 
 #include <gtest/gtest.h>
 

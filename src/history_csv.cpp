@@ -1,5 +1,5 @@
-// trace_csv.cpp: the history's CSV text: the header, a row, and the numbers' forms.
-#include "trace_csv.h"
+// history_csv.cpp: the history's CSV text: the header, a row, and the numbers' forms.
+#include "history_csv.h"
 
 #include <cmath>
 #include <cstring>

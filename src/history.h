@@ -1,11 +1,7 @@
-// trace.h: the history of a run's passes, as CSV: each pass's X, its change d and the stopping rule's bound.
+// history.h: the history of a run's passes: which passes have a row, and the rows handed to the platform's sink.
 #pragma once
 
 #include "itersolve.h"
-
-// Bytes of rows a history file holds before they go out: the first ten
-// thousand rows (2.5 MB at N = 10) in under two hundred writes.
-inline constexpr int kTraceBufferSize = 1 << 14;
 
 // The history of one run, open from the start of the program. Its rows are
 // those rowDueAfter gives (every pass up to 10 000, then a hundred for each
@@ -14,7 +10,7 @@ inline constexpr int kTraceBufferSize = 1 << 14;
 // k the pass from 1, then that pass's X, its d = |X_k - X_{k-1}| as the
 // stopping rule took it, and the rule's bound; every number in the fewest
 // digits that read back to the same double, with a full stop, or inf, -inf
-// and nan (trace_csv.cpp). A write that
+// and nan (history_csv.cpp). A write that
 // fails is said once on standard error, like a failed write of the report;
 // no more rows are written, and the program's status is 1.
 // ---- Which passes have a row ----------------------------------------------
@@ -47,57 +43,65 @@ struct HeldRow {
 
 // ---- Writing it -------------------------------------------------------------
 
-struct Trace {
-  bool on;
+// Where the rows go: the platform's own (history_file.h: a CSV file or
+// standard error; history_page.h: the page's chart and table).
+struct HistorySink;
+
+// One run's history, open from the start of the program.
+struct History {
+  HistorySink* sink;  // null: no history
   bool failed;
   int N;
   PassCount written;  // the last pass whose row is out
   double bound;       // the run's
   const char* name;   // the file named, for the message
-  // A history file's (trace_file.cpp; the page keeps none): its descriptor,
-  // whether it was named (not standard error), and the bytes not yet written.
-  int fd;
-  bool named;
-  int buffered;
-  char buffer[kTraceBufferSize];
 };
 
 // What became of the history's file.
-enum class TraceOpening {
+enum class HistoryOpening {
   Opened,
   CannotCreate,   // with the system's error
   SameAsAnswers,  // the file standard input reads
   SameAsReport,   // the file standard output writes
 };
 
-// Opens the history at path ("-" is standard error), before anything is read
-// or written. With no path the history goes where the platform keeps one:
-// nowhere on a console, to the page's chart in the browser. A file that
-// exists keeps its bytes until the first pass replaces them, and one that
-// must not be written (the answers, the report) is left as it is.
-TraceOpening traceOpen(Trace* trace, const char* path);
+// Opens the history at path ("-" is standard error) into sink, before
+// anything is read or written. With no path the history goes where the
+// platform keeps one: nowhere on a console, to the page's chart in the
+// browser. A file that exists keeps its bytes until the first pass replaces
+// them, and one that must not be written (the answers, the report) is left
+// as it is.
+HistoryOpening historyOpen(History* history, HistorySink* sink, const char* path);
 
 // True when the history goes to standard error (the progress line stays off).
-bool traceToError(const Trace* trace);
+bool historyToError(const History* history);
 
-// The system the run solves, where the platform offers to solve it again by
-// the other method (the page); nowhere else.
-void traceSystem(Trace* trace, const Matrix A, const Vector B, int N, double eps);
+// What the convergence test found of a system, before its passes or in their
+// place. A sink may show it beside the history (the page offers to solve the
+// system again by the other method, or explains a refusal); a file keeps the
+// passes alone.
+struct TestedSystem {
+  const double (*A)[kCapacity];
+  const double* B;
+  int N;
+  double eps;
+  double rowSum, columnSum, euclidean;  // A's three norms
+  bool accepted;                        // the convergence condition holds
+};
 
-// The norms of a system the convergence test refused, where the platform
-// explains a refusal (the page); nowhere else.
-void traceRefusal(Trace* trace, double rowSum, double columnSum, double euclidean);
+// Hands the tested system to the sink.
+void historyTested(History* history, const TestedSystem& system);
 
 // Writes the header for a run of N >= 0 unknowns by method. True when rows are
-// wanted; trace may be null, which wants none.
-bool traceBegin(Trace* trace, int N, int method, double bound);
+// wanted; history may be null, which wants none.
+bool historyBegin(History* history, int N, int method, double bound);
 
 // Writes count held rows, in pass order.
-void traceHeld(Trace* trace, const HeldRow* rows, int count);
+void historyHeld(History* history, const HeldRow* rows, int count);
 
 // Writes the last pass's row (its X and d), unless it is out, and flushes
 // the history.
-void traceEnd(Trace* trace, PassCount pass, const Vector X, double change);
+void historyEnd(History* history, PassCount pass, const Vector X, double change);
 
 // True once a write of the history has failed.
-bool traceFailed(const Trace* trace);
+bool historyFailed(const History* history);

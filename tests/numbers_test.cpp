@@ -1,11 +1,7 @@
-// input_test.cpp: which words each item accepts, and the value it takes from them.
-#include "input.h"
+// numbers_test.cpp: which words each item accepts, and the value it takes from them.
+#include "numbers.h"
 
 #include <gtest/gtest.h>
-
-#include <iostream>
-#include <sstream>
-#include <string>
 
 namespace {
 
@@ -87,56 +83,6 @@ TEST(AcceptItem, SizePrecisionAndMethod) {
     EXPECT_EQ(acceptSize(c.word, &size), c.size) << c.word;
     EXPECT_EQ(acceptPrecision(c.word, &eps), c.precision) << c.word;
     EXPECT_EQ(acceptMethod(c.word, &method), c.method) << c.word;
-  }
-}
-
-}  // namespace
-
-namespace {
-
-// Words come off the stream one at a time; only ASCII white space separates
-// them, and a word too long to keep, or holding a NUL byte, comes back empty.
-TEST(ReadWord, SplitsOnWhiteSpaceOnly) {
-  const std::string overlong(kWordCapacity + 10, '7');
-  std::stringbuf typed(" 12\t-3.5\r\n\v\f0,1\2402 " + overlong + " 1" + std::string(1, '\0') +
-                       "9 \357\273\2775 last");
-  std::streambuf* saved = std::cin.rdbuf(&typed);
-  const char* expected[] = {"12", "-3.5", "0,1\2402", "", "", "\357\273\2775", "last"};
-  char word[kWordCapacity];
-  for (const char* want : expected) {
-    ASSERT_TRUE(readWord(word));
-    EXPECT_STREQ(word, want);
-  }
-  EXPECT_FALSE(readWord(word));
-  std::cin.rdbuf(saved);
-}
-
-struct StartCase {
-  const char* input;
-  const char* first;  // the first word, read at the start of input
-};
-
-// A byte-order mark (EF BB BF, here in octal) is skipped only as the very
-// first bytes, and only whole.
-const StartCase kStartCases[] = {
-    {"\357\273\2772 x", "2"},
-    {"\357\273\277 \n2 x", "2"},
-    {" \357\273\2772 x", "\357\273\2772"},
-    {"\357\2732 x", "\357\2732"},
-    {"\357\273\277\357\273\2772 x", "\357\273\2772"},
-    {"2 x", "2"},
-};
-
-TEST(ReadWord, SkipsOneByteOrderMarkAtTheStart) {
-  for (const StartCase& c : kStartCases) {
-    std::stringbuf typed(c.input);
-    std::streambuf* saved = std::cin.rdbuf(&typed);
-    char word[kWordCapacity];
-    ASSERT_TRUE(readWord(word, true)) << c.input;
-    EXPECT_STREQ(word, c.first) << c.input;
-    ASSERT_TRUE(readWord(word, true));  // what follows is read as it is
-    EXPECT_STREQ(word, "x");
-    std::cin.rdbuf(saved);
   }
 }
 

@@ -1,9 +1,11 @@
-// trace_page.cpp: the history handed to the page: numbers for its chart, the CSV text for its table, and a refusal's norms.
+// history_page.cpp: the history handed to the page: numbers for its chart, the CSV text for its table, and a refusal's norms.
+#include "history_page.h"
+
 #include <emscripten.h>
 
 #include "format.h"
-#include "trace_csv.h"
-#include "trace_sink.h"
+#include "history_csv.h"
+#include "history_sink.h"
 
 namespace {
 
@@ -28,36 +30,44 @@ EM_JS(void, pageHistoryRow, (double pass, double change, double bound, const cha
 }  // namespace
 
 // The page always keeps the history: no file is named there.
-TraceOpening sinkOpen(Trace* trace, const char*) {
-  trace->on = true;
-  return TraceOpening::Opened;
+HistoryOpening sinkOpen(HistorySink*, const char*, bool* on) {
+  *on = true;
+  return HistoryOpening::Opened;
 }
 
-// The page offers to solve it again by the other method.
-void sinkSystem(Trace*, int N, double eps, const double* values, int count) { pageSystem(N, eps, values, count); }
-
-// The norms as the report writes them, and as doubles, which the page
-// compares with 1 where the six digits would round across it.
-void sinkRefusal(Trace*, double rowSum, double columnSum, double euclidean) {
-  NumberText row, column, whole;
-  formatReal(rowSum, row);
-  formatReal(columnSum, column);
-  formatReal(euclidean, whole);
-  pageRefusal(row, column, whole, rowSum, columnSum, euclidean);
+// An accepted system, which the page offers to solve again by the other
+// method; or the norms of a refused one, as the report writes them and as
+// doubles, which the page compares with 1 where the six digits would round
+// across it.
+void sinkTested(HistorySink*, const TestedSystem& system) {
+  if (!system.accepted) {
+    NumberText row, column, whole;
+    formatReal(system.rowSum, row);
+    formatReal(system.columnSum, column);
+    formatReal(system.euclidean, whole);
+    pageRefusal(row, column, whole, system.rowSum, system.columnSum, system.euclidean);
+    return;
+  }
+  double values[kCapacity * kCapacity + kCapacity];
+  int count = 0;
+  for (int i = 0; i < system.N; i++)
+    for (int j = 0; j < system.N; j++) values[count++] = system.A[i][j];
+  for (int i = 0; i < system.N; i++) values[count++] = system.B[i];
+  pageSystem(system.N, system.eps, values, count);
 }
 
-bool sinkBegin(Trace*, int N, int method) {
+bool sinkBegin(HistorySink*, int N, int method) {
   HistoryLine header;
   pageHistoryBegins(method, header, formatHistoryHeader(N, header));
   return true;
 }
 
-bool sinkRow(Trace*, PassCount pass, const double* X, int N, double change, double bound) {
+bool sinkRow(HistorySink*, PassCount pass, const double* X, int N, double change, double bound) {
   HistoryLine row;
   pageHistoryRow(static_cast<double>(pass), change, bound, row, formatHistoryRow(pass, X, N, change, bound, row));
   return true;
 }
 
-bool sinkFlush(Trace*) { return true; }
+bool sinkFlush(HistorySink*) { return true; }
 
-bool sinkIsError(const Trace*) { return false; }
+bool sinkIsError(const HistorySink*) { return false; }
