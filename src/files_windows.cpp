@@ -66,8 +66,10 @@ void platformArguments(int* argc, char*** argv) {
   *argv = utf8;
 }
 
-// _dup2 onto 0 also makes the file the process's standard input handle,
-// which the console checks look at.
+// _dup2 onto 0 also makes the file the process's standard input handle;
+// a console the program was started on is put back there, so that a window
+// of its own still waits for a key on it (window_windows.cpp), while
+// descriptor 0 reads the file.
 bool useInputFile(const char* path) {
   wchar_t wide[kPathCapacity];
   if (!widened(path, wide)) return false;
@@ -80,8 +82,16 @@ bool useInputFile(const char* path) {
     errno = EISDIR;
     return false;
   }
+  const HANDLE started = GetStdHandle(STD_INPUT_HANDLE);
+  HANDLE console = nullptr;
+  DWORD mode = 0;
+  if (GetConsoleMode(started, &mode) != 0 &&
+      DuplicateHandle(GetCurrentProcess(), started, GetCurrentProcess(), &console, 0, FALSE, DUPLICATE_SAME_ACCESS) ==
+          0)
+    console = nullptr;
   const bool moved = fd == 0 || _dup2(fd, 0) == 0;
   if (fd != 0) _close(fd);
+  if (console != nullptr) SetStdHandle(STD_INPUT_HANDLE, console);
   return moved;
 }
 

@@ -62,12 +62,17 @@ int run(int argc, char** argv) {
   }
   int ended = options.axB ? runAxBDialogue(&history) : runDialogue(&history);
   if (ended == 1 && inputFailed()) ended = readFailure(fromFile ? options.input : nullptr);
-  holdOwnWindow();
   return ended;
 }
 
 }  // namespace
 
 // Always through exit: in the page, main has waited for input (Asyncify),
-// and the call that started it returned long ago.
-int main(int argc, char** argv) { std::exit(run(argc, argv)); }
+// and the call that started it returned long ago. A window of the
+// program's own waits for a key after every ending, a refusal of the
+// command line or its files too.
+int main(int argc, char** argv) {
+  const int status = run(argc, argv);
+  holdOwnWindow();
+  std::exit(status);
+}

@@ -1,4 +1,4 @@
-// window.h: a console window of the program's own, and keeping it open after the report.
+// window.h: a console window of the program's own, and keeping it open after the program ends.
 #pragma once
 
 // True when the program has a console window to itself that closes when it
@@ -11,5 +11,7 @@ inline bool aloneOnConsole(unsigned long processesOnConsole, bool inputIsConsole
 }
 
 // Where the program is alone on its console window, says so and waits for a
-// key, so that the last screen can be read; elsewhere returns at once.
+// key, so that the last screen can be read; elsewhere returns at once. The
+// input looked at is the one the program was started with: an answers FILE
+// (a file dropped onto the exe) leaves the console there.
 void holdOwnWindow();

@@ -6,7 +6,8 @@
 #include "window.h"
 
 // A console program started from Explorer gets a console of its own, and
-// the console closes with the program: the report would flash by.
+// the console closes with the program: the report, or the reason it was
+// refused, would flash by.
 void holdOwnWindow() {
   DWORD processes[2];
   HANDLE input = GetStdHandle(STD_INPUT_HANDLE);

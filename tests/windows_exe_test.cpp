@@ -28,6 +28,14 @@ namespace {
 
 const std::vector<std::string> kSettings = localeSettings("LC_ALL=C.UTF-8");
 
+// The Windows path of name in folder, on Wine's drive Z:, the Unix root.
+std::string windowsPath(const Folder& folder, const std::string& name) {
+  std::string path = "Z:" + folder.at(name);
+  for (char& c : path)
+    if (c == '/') c = '\\';
+  return path;
+}
+
 // What a terminal shows for the bytes Wine's console writes: cursor-forward
 // moves over blank cells, carriage returns and other controls leave no mark.
 std::string render(const std::string& bytes) {
@@ -156,6 +164,23 @@ TEST(WineConsole, CtrlCEndsAlongRunWithItsReport) {
   EXPECT_NE(screen.find("\nЧисло итераций: "), std::string::npos) << screen;
 }
 
+// An answers file dropped onto the exe in Explorer: started alone on its
+// console with FILE, it reads the file and then waits for a key on the
+// console, as a start without FILE does.
+TEST(WineConsole, DroppedFileWaitsForAKey) {
+  Transcript transcript;
+  std::string problem;
+  ASSERT_TRUE(parseTranscript(readFile(ITERSOLVE_GOLDEN_DIR "/two_by_two_seidel.txt"), &transcript, &problem));
+  Folder folder("wine");
+  folder.file("dropped.txt", transcript.input);
+  Console console = startConsole(false, windowsPath(folder, "dropped.txt"));
+  ASSERT_GE(console.master, 0);
+  ASSERT_TRUE(readUntil(&console, "Третья норма матрицы A: 0.469042\n\n\n" + kPressAnyKey + "\n"))
+      << render(console.bytes);
+  type(&console, "x");
+  EXPECT_EQ(finish(&console), 0);
+}
+
 // Started from a shell, which shares the console, it ends at once.
 TEST(WineConsole, FromAShellEndsAtOnce) {
   Console console = startConsole(true);
@@ -196,14 +221,6 @@ const WindowsLocale kLocales[] = {
 
 const char* const kNames[] = {"ввод.txt", "Übung.txt"};
 
-// The Windows path of name in folder, on Wine's drive Z:, the Unix root.
-std::string windowsPath(const Folder& folder, const std::string& name) {
-  std::string path = "Z:" + folder.at(name);
-  for (char& c : path)
-    if (c == '/') c = '\\';
-  return path;
-}
-
 Transcript transcriptOf(const char* name) {
   Transcript transcript;
   std::string problem;
@@ -240,7 +257,9 @@ TEST(WindowsNames, OpenAsTheAnswersAndAsTheHistory) {
 }
 
 // On a console, where the texts go out as UTF-16, a missing file is named as
-// typed, with the system's reason in the user's language.
+// typed, with the system's reason in the user's language; alone on its
+// console, as when a file is dropped onto the exe, the window then waits
+// for a key, so that the reason can be read.
 TEST(WindowsNames, MissingOneNamedAsTyped) {
   for (const WindowsLocale& locale : kLocales) {
     SCOPED_TRACE(locale.setting);
@@ -248,9 +267,10 @@ TEST(WindowsNames, MissingOneNamedAsTyped) {
     const std::string missing = windowsPath(folder, "нет-Übung.txt");
     Console console = startConsole(false, missing, localeSettings(locale.setting));
     ASSERT_GE(console.master, 0);
-    EXPECT_EQ(finish(&console), 66);
     const std::string expected = "itersolve: не удаётся открыть " + missing + ": " + locale.fileNotFound + "\n";
-    EXPECT_NE(render(console.bytes).find(expected), std::string::npos) << render(console.bytes);
+    ASSERT_TRUE(readUntil(&console, expected + kPressAnyKey + "\n")) << render(console.bytes);
+    type(&console, "x");
+    EXPECT_EQ(finish(&console), 66);
   }
 }
 
