@@ -21,6 +21,12 @@ int openHistory(const char* path);
 // read and written at once without harm, never is.
 bool sameFile(int fd, int standard);
 
+// True when standard input reads the file standard output writes, by
+// whatever names (itersolve F >> F, < F > F): the program would read its own
+// prompts back as answers, for ever. A terminal, another device or a socket,
+// which are read and written as two streams, never does.
+bool inputReadsOutput();
+
 // True when fd and the standard descriptor may be one terminal ("-t
 // /dev/tty" beside a terminal's standard error), whose lines the progress
 // line would cut: on POSIX systems, any two terminals.

@@ -78,6 +78,16 @@ bool sameFile(int fd, int standard) {
 #endif
 }
 
+// Under Node.js fstat knows nothing of the standard streams (above), and a
+// socket there is no case to meet.
+bool inputReadsOutput() {
+#if !defined(__EMSCRIPTEN__)
+  struct stat in;
+  if (fstat(STDIN_FILENO, &in) == 0 && S_ISSOCK(in.st_mode)) return false;
+#endif
+  return sameFile(STDIN_FILENO, STDOUT_FILENO);
+}
+
 // /dev/tty is a device of its own that stands for the controlling terminal,
 // so no device number tells it from standard error's: a terminal beside a
 // terminal counts as the same.

@@ -112,6 +112,10 @@ bool sameFile(int fd, int standard) {
   return sameVolume && std::memcmp(a.FileId.Identifier, b.FileId.Identifier, sizeof a.FileId.Identifier) == 0;
 }
 
+// Only files on disk are compared: a console, a pipe or the null device
+// never is the same file.
+bool inputReadsOutput() { return sameFile(0, 1); }
+
 // Windows has one console a process writes to ("-t CON" beside it).
 bool mayBeOneTerminal(int fd, int standard) {
   DWORD mode;

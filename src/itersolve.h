@@ -107,6 +107,8 @@ inline constexpr const char* kTextCannotRead = "не удаётся прочит
 inline constexpr const char* kTextCannotCreate = "не удаётся создать ";   // then the file and the reason
 inline constexpr const char* kTextSameAsAnswers = "файл истории совпадает с файлом ответов: ";  // then the file
 inline constexpr const char* kTextSameAsReport = "файл истории совпадает со стандартным выводом: ";  // then the file
+inline constexpr const char* kTextAnswersSameAsReport = "файл ответов совпадает со стандартным выводом: ";  // then the file
+inline constexpr const char* kTextInputSameAsReport = "стандартный ввод совпадает со стандартным выводом";
 
 // The progress line, on a terminal's standard error: its fields; "Short" and
 // "Shortest" are the forms a narrow line takes.

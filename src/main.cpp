@@ -42,8 +42,9 @@ int readFailure(const char* file) {
 }
 
 // The answers from a file, and the history onto one, each checked before
-// anything is read or written, in this order: the history is compared with
-// the answers' file, whatever names reach the two.
+// anything is read or written, in this order: the answers are compared with
+// standard output's file, and the history with both, whatever names reach
+// them.
 int run(int argc, char** argv) {
   useUserLocale();  // first: every text goes out in its character set
   platformArguments(&argc, &argv);
@@ -52,6 +53,11 @@ int run(int argc, char** argv) {
   if (status != kRunGoesOn) return status;
   const bool fromFile = options.input && std::strcmp(options.input, "-") != 0;
   if (fromFile && !useInputFile(options.input)) return fileError(kTextCannotOpen, options.input, kStatusNoInput);
+  if (inputReadsOutput()) {  // before the first prompt, which would be read back
+    if (fromFile) return fileError(kTextAnswersSameAsReport, options.input, kStatusUsage, false);
+    writeMessage({.text = kTextInputSameAsReport});
+    return kStatusUsage;
+  }
   HistorySink sink;
   History history;
   switch (historyOpen(&history, &sink, options.history)) {

@@ -3,7 +3,7 @@
 
 // Exit statuses of their own, as BSD's sysexits.h numbers them: none is one a
 // run's report can end with (0, 1, 2).
-inline constexpr int kStatusUsage = 64;         // EX_USAGE: an unknown option, a missing value, the history onto the answers
+inline constexpr int kStatusUsage = 64;         // EX_USAGE: an unknown option, a missing value, a file onto another
 inline constexpr int kStatusNoInput = 66;       // EX_NOINPUT: the answers file cannot be opened or read
 inline constexpr int kStatusCannotCreate = 73;  // EX_CANTCREAT: the history's file cannot be made
 

@@ -190,6 +190,8 @@ enum class Way {
   HistoryReaderGone,  // -t /dev/fd/# : a pipe whose reader goes before the passes
   ErrorReaderGone,    // standard error a pipe whose reader has gone (with -t -)
   ReportIntoFolder,   // standard output appends to out.txt
+  ReportOntoAnswers,  // standard output appends to s.txt (itersolve F >> F)
+  ReportOverAnswers,  // standard output is s.txt, emptied by the shell (itersolve F > F)
 };
 
 // Standard output afterwards: nothing, the whole report, the first prompt
@@ -223,6 +225,13 @@ const FileCase kFileCases[] = {
      "itersolve: файл истории совпадает с файлом ответов: /dev/fd/0", 0, Shown::Nothing},
     {"standard output's file", "-t $/out.txt", In::System, Way::ReportIntoFolder, 64,
      "itersolve: файл истории совпадает со стандартным выводом: $/out.txt", 0, Shown::Unchecked, "out.txt"},
+    // Nor are the answers standard output's file: the prompts would be read back as answers.
+    {"the answers appended to by standard output", "$/s.txt", In::System, Way::ReportOntoAnswers, 64,
+     "itersolve: файл ответов совпадает со стандартным выводом: $/s.txt", 0, Shown::Unchecked},
+    {"the answers emptied as standard output", "$/link.txt", In::System, Way::ReportOverAnswers, 64,
+     "itersolve: файл ответов совпадает со стандартным выводом: $/link.txt", 0, Shown::Unchecked},
+    {"standard input appended to by standard output", "", In::AnswersFile, Way::ReportOntoAnswers, 64,
+     "itersolve: стандартный ввод совпадает со стандартным выводом", 0, Shown::Unchecked},
     // A device is read and written at once without harm.
     {"the null device as both", "-t /dev/null /dev/null", In::System, Way::Run, 1,
      "itersolve: ввод данных прерван", 0, Shown::ClosedPrompt},
@@ -323,9 +332,14 @@ Outcome runCase(const FileCase& c, const Folder& folder, const std::string& syst
     close(in);
     in = dup(waiting.ends[0]);
   }
-  const int out = c.way == Way::ReportIntoFolder
-                      ? open(folder.at("out.txt").c_str(), O_WRONLY | O_APPEND | O_CREAT, 0666)
-                      : temporaryFile("stdout", "");
+  const std::map<Way, std::pair<const char*, int>> reports = {
+      {Way::ReportIntoFolder, {"out.txt", O_APPEND | O_CREAT}},
+      {Way::ReportOntoAnswers, {"s.txt", O_APPEND}},
+      {Way::ReportOverAnswers, {"s.txt", O_TRUNC}}};
+  const auto report = reports.find(c.way);
+  const bool intoFolder = report != reports.end();
+  const int out = intoFolder ? open(folder.at(report->second.first).c_str(), O_WRONLY | report->second.second, 0666)
+                             : temporaryFile("stdout", "");
   gone.close(gone.ends[0]);
   const int err = c.way == Way::ErrorReaderGone ? dup(gone.ends[1]) : temporaryFile("stderr", "");
   Child child(spawnProgram(joined(ITERSOLVE_BINARY, " ", replaced(c.args, folder.path(), "", *pipeNumber)),
@@ -344,8 +358,8 @@ Outcome runCase(const FileCase& c, const Folder& folder, const std::string& syst
     waiting.close(waiting.ends[1]);
   }
   outcome.status = child.wait(&outcome.signal);
-  outcome.output = c.way == Way::ReportIntoFolder ? "" : readAll(out);
-  if (c.way == Way::ReportIntoFolder) close(out);
+  outcome.output = intoFolder ? "" : readAll(out);
+  if (intoFolder) close(out);
   outcome.error = c.way == Way::ErrorReaderGone ? "" : readAll(err);
   if (c.way == Way::ErrorReaderGone) close(err);
   return outcome;
@@ -379,7 +393,9 @@ TEST(Files, NeverLostNorDestroyed) {
     if (c.shown != Shown::Unchecked) {
       EXPECT_EQ(outcome.output, shown.at(c.shown));
     }
-    std::map<std::string, std::string> expected = startingFiles(seidel.input);
+    // The shell empties the answers before the program starts, as "> F" does.
+    std::map<std::string, std::string> expected =
+        startingFiles(c.way == Way::ReportOverAnswers ? "" : seidel.input);
     if (c.empty) expected[c.empty] = "";
     if (c.history) expected[c.history] = history;
     EXPECT_EQ(filesOf(folder), expected);

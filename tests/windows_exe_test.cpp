@@ -285,7 +285,7 @@ TEST(WindowsHelp, SlashQuestionMarkGivesTheHelp) {
 }
 
 // The history is never the answers' file, by any name, on standard input
-// too; a directory is no answers file.
+// too, nor are the answers standard output's; a directory is no answers file.
 TEST(WindowsFiles, SameFileRefusedAndADirectoryNamed) {
   const Target target = programUnderTest(ITERSOLVE_BINARY);
   const Transcript seidel = transcriptOf("two_by_two_seidel.txt");
@@ -298,6 +298,7 @@ TEST(WindowsFiles, SameFileRefusedAndADirectoryNamed) {
     bool answersOnInput;
     int status;
     std::string error;
+    bool reportOntoAnswers = false;  // standard output appends to the answers (itersolve F >> F)
   };
   const std::string answers = windowsPath(folder, "s.txt"), link = windowsPath(folder, "link.txt"),
                     directory = windowsPath(folder, "d");
@@ -307,15 +308,19 @@ TEST(WindowsFiles, SameFileRefusedAndADirectoryNamed) {
       {"-t " + link + " " + answers, false, 64, same + link},
       {"-t " + answers, true, 64, same + answers},
       {directory, false, 66, "itersolve: не удаётся открыть " + directory + ": Access denied."},
+      {answers, false, 64, "itersolve: файл ответов совпадает со стандартным выводом: " + answers, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
     const int in = c.answersOnInput ? open(folder.at("s.txt").c_str(), O_RDONLY) : temporaryFile("stdin", "");
-    const int out = temporaryFile("stdout", ""), err = temporaryFile("stderr", "");
+    const int out = c.reportOntoAnswers ? open(folder.at("s.txt").c_str(), O_WRONLY | O_APPEND)
+                                        : temporaryFile("stdout", "");
+    const int err = temporaryFile("stderr", "");
     Child child(spawnProgram(target.command + " " + c.args, {"LC_ALL=C"}, in, out, err));
     close(in);
     EXPECT_EQ(child.wait(), c.status);
-    EXPECT_EQ(readAll(out), "");
+    if (c.reportOntoAnswers) close(out);
+    else EXPECT_EQ(readAll(out), "");
     EXPECT_EQ(readAll(err), expectedText(target, c.error + "\n", "CP1251"));
     EXPECT_EQ(readFile(folder.at("s.txt")), seidel.input);
   }
