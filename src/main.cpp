@@ -47,6 +47,7 @@ int readFailure(const char* file) {
 // them.
 int run(int argc, char** argv) {
   useUserLocale();  // first: every text goes out in its character set
+  holdFileSizeSignal();
   platformArguments(&argc, &argv);
   Options options;
   const int status = readOptions(argc, argv, &options);

@@ -23,6 +23,11 @@ void writeHeading(const char* text);
 void flushOutput();
 // True once a write to standard output has failed: the run must stop.
 bool outputFailed();
+// Makes a write past the file-size limit (ulimit -f, as graders set it) fail
+// with EFBIG, as any failed write, rather than end the program silently by
+// SIGXFSZ: a report or a history cut there is said, and the status says so.
+// Called once, first.
+void holdFileSizeSignal();
 
 // ---- Standard error --------------------------------------------------------
 // Messages, one writer for all: each starts with "itersolve: ", as GNU

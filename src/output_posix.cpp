@@ -68,6 +68,15 @@ void platformReason(Stream stream, const SystemError& reason) {
   platformBytes(stream, words, std::strlen(words));
 }
 
+// Ignored, SIGXFSZ leaves the write that passed the limit to fail; the
+// program starts nothing that would inherit the disposition.
+void holdFileSizeSignal() {
+  struct sigaction ignored = {};
+  ignored.sa_handler = SIG_IGN;
+  sigemptyset(&ignored.sa_mask);
+  sigaction(SIGXFSZ, &ignored, nullptr);
+}
+
 namespace {
 
 sigset_t pipeSignal() {

@@ -113,6 +113,9 @@ void platformReason(Stream stream, const SystemError& reason) {
   platformText(stream, text);
 }
 
+// Windows has no file-size limit of a process, nor such a signal.
+void holdFileSizeSignal() {}
+
 bool holdPipeSignal() { return false; }
 
 void releasePipeSignal(bool) {}

@@ -209,6 +209,7 @@ struct FileCase {
   Shown shown;
   const char* empty = nullptr;    // a file made, empty afterwards
   const char* history = nullptr;  // a file holding the run's history afterwards
+  int limit = 0;  // bytes a file may reach (ulimit -f): the output and the history cut there; 0: none
 };
 
 const FileCase kFileCases[] = {
@@ -254,6 +255,13 @@ const FileCase kFileCases[] = {
      Shown::Report},
     {"a history on a full disk", "--trace=/dev/full", In::System, Way::Run, 1,
      "itersolve: ошибка записи истории: /dev/full: %", ENOSPC, Shown::Report},
+    // A file-size limit fails the write that passes it, as a full disk does:
+    // the history's is said, and the report still comes, whole; a report cut
+    // by it is said as any failed output.
+    {"a history past the file-size limit", "-t $/h.csv", In::System, Way::Run, 1,
+     "itersolve: ошибка записи истории: $/h.csv: %", EFBIG, Shown::Report, nullptr, "h.csv", 450},
+    {"a report past the file-size limit", "", In::System, Way::Run, 1, "itersolve: ошибка вывода: %", EFBIG,
+     Shown::Report, nullptr, nullptr, 200},
     {"a history that cannot be made", "-t $/none/h.csv", In::System, Way::Run, 73,
      "itersolve: не удаётся создать $/none/h.csv: %", ENOENT, Shown::Nothing},
     {"a directory as the history", "-t $/d", In::System, Way::Run, 73, "itersolve: не удаётся создать $/d: %",
@@ -342,7 +350,8 @@ Outcome runCase(const FileCase& c, const Folder& folder, const std::string& syst
                              : temporaryFile("stdout", "");
   gone.close(gone.ends[0]);
   const int err = c.way == Way::ErrorReaderGone ? dup(gone.ends[1]) : temporaryFile("stderr", "");
-  Child child(spawnProgram(joined(ITERSOLVE_BINARY, " ", replaced(c.args, folder.path(), "", *pipeNumber)),
+  const std::string limit = c.limit ? "prlimit --fsize=" + std::to_string(c.limit) + " " : "";
+  Child child(spawnProgram(limit + joined(ITERSOLVE_BINARY, " ", replaced(c.args, folder.path(), "", *pipeNumber)),
                            kSettings, in, out, err));
   close(in);
   history.close(history.ends[1]);
@@ -390,14 +399,15 @@ TEST(Files, NeverLostNorDestroyed) {
                                                 {Shown::Report, inC(seidel.output)},
                                                 {Shown::Prompt, inC("Введите размер квадратной матрицы: ")},
                                                 {Shown::ClosedPrompt, inC("Введите размер квадратной матрицы: \n")}};
+    const auto cut = [&](const std::string& bytes) { return c.limit ? bytes.substr(0, c.limit) : bytes; };
     if (c.shown != Shown::Unchecked) {
-      EXPECT_EQ(outcome.output, shown.at(c.shown));
+      EXPECT_EQ(outcome.output, cut(shown.at(c.shown)));
     }
     // The shell empties the answers before the program starts, as "> F" does.
     std::map<std::string, std::string> expected =
         startingFiles(c.way == Way::ReportOverAnswers ? "" : seidel.input);
     if (c.empty) expected[c.empty] = "";
-    if (c.history) expected[c.history] = history;
+    if (c.history) expected[c.history] = cut(history);
     EXPECT_EQ(filesOf(folder), expected);
   }
 }
