@@ -12,9 +12,36 @@ void platformArguments(int* argc, char*** argv);
 // error, when it cannot be opened or is a directory.
 bool useInputFile(const char* path);
 
+// The history's file, as openHistory found it.
+struct HistoryFile {
+  int fd;        // -1 when it cannot be opened, with the system's error
+  bool existed;  // with fd -1: the name reaches a file or a folder, which cannot be written
+  bool through;  // a descriptor the program was started with, written where it writes: never emptied
+};
+
 // Opens path for the history, made when it is missing, with its bytes kept
-// (emptyHistory replaces them); -1, with the system's error, when it cannot be.
-int openHistory(const char* path);
+// (emptyHistory replaces them). A name of a descriptor the program was
+// started with (/dev/stderr, /dev/fd/N, /proc/self/fd/N) that holds no
+// terminal or other device is that descriptor, as it is open: an append
+// stays an append, and what its file held stays. A FIFO that nobody reads
+// yet is waited for, and that is said (kTextWaitingForReader).
+HistoryFile openHistory(const char* path);
+
+// Gives up fd, the history's file opened by its name, for a descriptor that
+// writes where the standard descriptor writes, in binary: one file offset
+// for both, so that neither overwrites what the other wrote.
+int historyThrough(int fd, int standard);
+
+// Whether the history can go through fd, a descriptor the program was
+// started with, as it is open: a write must land after every byte its file
+// holds (a file opened to append, or written to its end, or no file on
+// disk: a pipe, a device).
+enum class ThroughFit {
+  Fits,
+  ReadOnly,   // open for reading alone (3<file), with the system's error
+  OverBytes,  // it would write over what its file holds (3<>file)
+};
+ThroughFit throughFit(int fd);
 
 // True when fd is the same file as the standard descriptor, whatever names
 // reach it (a link, /dev/fd/N). A terminal or another device, which can be

@@ -4,8 +4,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
 
 #include "files.h"
+#include "output.h"
 #include "output_platform.h"
 
 #if defined(__EMSCRIPTEN__)
@@ -59,12 +64,83 @@ bool useInputFile(const char* path) {
   return moved;
 }
 
-int openHistory(const char* path) {
-  const int fd = open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+namespace {
+
+// The descriptor a name stands for (/dev/stdin, /dev/stdout, /dev/stderr,
+// /dev/fd/N, /proc/self/fd/N, /proc/PID/fd/N with this process's PID); -1
+// for any other name. Opened by the name, Linux would make a new opening of
+// the file, writing from its start and emptied by the first pass. Under
+// Node.js the names reach Node's own descriptors, not the program's.
+int descriptorNamed(const char* path) {
 #if defined(__EMSCRIPTEN__)
-  if (fd >= 0) writeWherePositioned(fd);
+  (void)path;
+  return -1;
+#else
+  const char* const standard[] = {"/dev/stdin", "/dev/stdout", "/dev/stderr"};
+  for (int fd = 0; fd < 3; fd++)
+    if (std::strcmp(path, standard[fd]) == 0) return fd;
+  char own[32];
+  std::snprintf(own, sizeof own, "/proc/%d/fd/", static_cast<int>(getpid()));
+  const char* number = nullptr;
+  for (const char* folder : {"/dev/fd/", "/proc/self/fd/", static_cast<const char*>(own)})
+    if (std::strncmp(path, folder, std::strlen(folder)) == 0) number = path + std::strlen(folder);
+  if (number == nullptr || *number < '0' || *number > '9') return -1;
+  const char* end = number + std::strlen(number);
+  int fd = -1;
+  const auto [stop, error] = std::from_chars(number, end, fd);
+  return error == std::errc() && stop == end ? fd : -1;
 #endif
-  return fd;
+}
+
+}  // namespace
+
+// A FIFO is opened without waiting first, so that one nobody reads is said
+// before the open waits for its reader.
+HistoryFile openHistory(const char* path) {
+  HistoryFile file = {-1, false, false};
+  const int named = descriptorNamed(path);
+  struct stat status;
+  if (named >= 0 && fstat(named, &status) == 0 && !S_ISCHR(status.st_mode)) {
+    file.fd = named;
+    file.through = true;
+    return file;
+  }
+  file.fd = open(path, O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+  if (file.fd < 0 && errno == ENXIO && stat(path, &status) == 0 && S_ISFIFO(status.st_mode)) {
+    writeMessage({.text = kTextWaitingForReader, .subject = path});
+    file.fd = open(path, O_WRONLY | O_CLOEXEC);
+  }
+  if (file.fd < 0) {
+    const int reason = errno;
+    file.existed = stat(path, &status) == 0;
+    errno = reason;
+    return file;
+  }
+  const int flags = fcntl(file.fd, F_GETFL);
+  if (flags >= 0) fcntl(file.fd, F_SETFL, flags & ~O_NONBLOCK);  // a full pipe waits for its reader
+#if defined(__EMSCRIPTEN__)
+  writeWherePositioned(file.fd);
+#endif
+  return file;
+}
+
+// POSIX writes no line ends of its own: the descriptor itself will do.
+int historyThrough(int fd, int standard) {
+  close(fd);
+  return standard;
+}
+
+ThroughFit throughFit(int fd) {
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0 && (flags & O_ACCMODE) == O_RDONLY) {
+    errno = EBADF;  // what the first write would have said
+    return ThroughFit::ReadOnly;
+  }
+  struct stat status;
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || (flags >= 0 && (flags & O_APPEND) != 0))
+    return ThroughFit::Fits;
+  const off_t at = lseek(fd, 0, SEEK_CUR);
+  return at < 0 || at >= status.st_size ? ThroughFit::Fits : ThroughFit::OverBytes;
 }
 
 bool sameFile(int fd, int standard) {

@@ -44,6 +44,14 @@ int opened(const wchar_t* path, int flags) {
   return _wopen(path, flags, _S_IREAD | _S_IWRITE);
 }
 
+// A folder where a file was wanted, which Windows calls access denied: said
+// as what it is, in the system's words where it has them.
+void saidAsFolder() {
+  constexpr unsigned long kDirectoryNotSupported = 336;  // ERROR_DIRECTORY_NOT_SUPPORTED, which MinGW lacks
+  _doserrno = kDirectoryNotSupported;
+  errno = EISDIR;
+}
+
 }  // namespace
 
 // Each word in UTF-8, in one block kept for the program's life, as the C
@@ -74,12 +82,15 @@ bool useInputFile(const char* path) {
   wchar_t wide[kPathCapacity];
   if (!widened(path, wide)) return false;
   const int fd = opened(wide, _O_RDONLY | _O_TEXT);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    const DWORD attributes = GetFileAttributesW(wide);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) saidAsFolder();
+    return false;
+  }
   FILE_STANDARD_INFO information;
   if (informationOf(fd, FileStandardInfo, &information) && information.Directory) {
     _close(fd);
-    _doserrno = 0;
-    errno = EISDIR;
+    saidAsFolder();
     return false;
   }
   const HANDLE started = GetStdHandle(STD_INPUT_HANDLE);
@@ -95,11 +106,34 @@ bool useInputFile(const char* path) {
   return moved;
 }
 
-// Binary: the same bytes on every platform, with no CR added.
-int openHistory(const char* path) {
+// Binary: the same bytes on every platform, with no CR added. Windows has
+// no names of descriptors.
+HistoryFile openHistory(const char* path) {
+  HistoryFile file = {-1, false, false};
   wchar_t wide[kPathCapacity];
-  if (!widened(path, wide)) return -1;
-  return opened(wide, _O_WRONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT);
+  if (!widened(path, wide)) return file;
+  file.fd = opened(wide, _O_WRONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT);
+  if (file.fd < 0) {
+    const DWORD attributes = GetFileAttributesW(wide);
+    file.existed = attributes != INVALID_FILE_ATTRIBUTES;
+    if (file.existed && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) saidAsFolder();
+  }
+  return file;
+}
+
+// A descriptor of its own, in binary, on the same handle's file position.
+int historyThrough(int fd, int standard) {
+  _close(fd);
+  const int through = _dup(standard);
+  if (through >= 0) _setmode(through, _O_BINARY);
+  return through;
+}
+
+// Only standard error's descriptor comes here, which is open for writing.
+ThroughFit throughFit(int fd) {
+  if (diskFile(fd) == nullptr) return ThroughFit::Fits;
+  const __int64 at = _lseeki64(fd, 0, SEEK_CUR), size = _filelengthi64(fd);
+  return at < 0 || size < 0 || at >= size ? ThroughFit::Fits : ThroughFit::OverBytes;
 }
 
 // A volume's serial number and the file's id on it: Windows's device and

@@ -60,9 +60,11 @@ struct History {
 // What became of the history's file.
 enum class HistoryOpening {
   Opened,
-  CannotCreate,   // with the system's error
-  SameAsAnswers,  // the file standard input reads
-  SameAsReport,   // the file standard output writes
+  CannotCreate,    // with the system's error
+  CannotWrite,     // a file or a folder that is there, with the system's error
+  SameAsAnswers,   // the file standard input reads
+  SameAsReport,    // the file standard output writes
+  WouldOverwrite,  // a descriptor that writes over bytes its file holds (3<>file)
 };
 
 // Opens the history at path ("-" is standard error) into sink, before

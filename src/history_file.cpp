@@ -25,15 +25,33 @@ bool put(HistorySink* sink, const char* text, int length) {
 }  // namespace
 
 // Opened without emptying it, so that a file that must not be written is
-// found before anything in it is lost.
+// found before anything in it is lost. A file that is standard error's too
+// (-t h.csv 2>h.csv, or 2>>h.csv) is written through standard error's
+// descriptor, with one offset for both: a message never overwrites a row,
+// nor a row a message, and nothing the file held is emptied.
 HistoryOpening sinkOpen(HistorySink* sink, const char* path, bool* on) {
   *sink = HistorySink();
   if (path == nullptr) return HistoryOpening::Opened;
   sink->named = std::strcmp(path, "-") != 0;
-  sink->fd = sink->named ? openHistory(path) : 2;
-  if (sink->fd < 0) return HistoryOpening::CannotCreate;
-  if (sink->named && sameFile(sink->fd, 0)) return HistoryOpening::SameAsAnswers;
+  sink->fd = 2;
+  sink->through = true;
+  if (sink->named) {
+    const HistoryFile file = openHistory(path);
+    if (file.fd < 0) return file.existed ? HistoryOpening::CannotWrite : HistoryOpening::CannotCreate;
+    sink->fd = file.fd;
+    sink->through = file.through;
+    if (!sink->through && sameFile(sink->fd, 2)) {
+      sink->fd = historyThrough(sink->fd, 2);
+      sink->through = true;
+    }
+  }
+  if (sameFile(sink->fd, 0)) return HistoryOpening::SameAsAnswers;
   if (sink->named && sameFile(sink->fd, 1)) return HistoryOpening::SameAsReport;
+  if (sink->named && sink->through) {
+    const ThroughFit fit = throughFit(sink->fd);
+    if (fit == ThroughFit::ReadOnly) return HistoryOpening::CannotWrite;
+    if (fit == ThroughFit::OverBytes) return HistoryOpening::WouldOverwrite;
+  }
   *on = true;
   return HistoryOpening::Opened;
 }
@@ -43,7 +61,7 @@ void sinkTested(HistorySink*, const TestedSystem&) {}
 
 // The file's old bytes go only now, when there is a history to replace them.
 bool sinkBegin(HistorySink* sink, int N, int) {
-  if (sink->named && !emptyHistory(sink->fd)) return false;
+  if (!sink->through && !emptyHistory(sink->fd)) return false;
   HistoryLine header;
   return put(sink, header, formatHistoryHeader(N, header));
 }

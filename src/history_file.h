@@ -7,7 +7,8 @@ inline constexpr int kHistoryBufferSize = 1 << 14;
 
 struct HistorySink {
   int fd;
-  bool named;  // a file named, not standard error
+  bool named;    // a file named, not standard error
+  bool through;  // written where a descriptor the program was started with writes: its bytes are never emptied
   int buffered;
   char buffer[kHistoryBufferSize];
 };

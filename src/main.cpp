@@ -64,8 +64,10 @@ int run(int argc, char** argv) {
   switch (historyOpen(&history, &sink, options.history)) {
     case HistoryOpening::Opened: break;
     case HistoryOpening::CannotCreate: return fileError(kTextCannotCreate, options.history, kStatusCannotCreate);
+    case HistoryOpening::CannotWrite: return fileError(kTextCannotWrite, options.history, kStatusCannotCreate);
     case HistoryOpening::SameAsAnswers: return fileError(kTextSameAsAnswers, options.history, kStatusUsage, false);
     case HistoryOpening::SameAsReport: return fileError(kTextSameAsReport, options.history, kStatusUsage, false);
+    case HistoryOpening::WouldOverwrite: return fileError(kTextWouldOverwrite, options.history, kStatusUsage, false);
   }
   int ended = options.axB ? runAxBDialogue(&history) : runDialogue(&history);
   if (ended == 1 && inputFailed()) ended = readFailure(fromFile ? options.input : nullptr);

@@ -169,7 +169,7 @@ void makeStartingFolder(const Folder& folder, const std::string& answers) {
 std::map<std::string, std::string> filesOf(const Folder& folder) {
   std::map<std::string, std::string> files;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path()))
-    if (!entry.is_directory())
+    if (entry.is_regular_file())  // a FIFO is no file's bytes
       files[entry.path().lexically_relative(folder.path()).string()] = readFile(entry.path().string());
   return files;
 }
@@ -181,6 +181,7 @@ enum class In {
   AnswersFile,  // s.txt itself
   Directory,    // d
   Waiting,      // a pipe nobody writes: the program waits at the first prompt
+  CommaFirst,   // the system, after a word refused with a line on standard error (0,1)
 };
 
 enum class Way {
@@ -192,6 +193,7 @@ enum class Way {
   ReportIntoFolder,   // standard output appends to out.txt
   ReportOntoAnswers,  // standard output appends to s.txt (itersolve F >> F)
   ReportOverAnswers,  // standard output is s.txt, emptied by the shell (itersolve F > F)
+  HistoryFifo,        // -t $/p, a FIFO whose reader comes once the program says it waits
 };
 
 // Standard output afterwards: nothing, the whole report, the first prompt
@@ -200,16 +202,21 @@ enum class Shown { Nothing, Report, Prompt, ClosedPrompt, Unchecked };
 
 struct FileCase {
   const char* about;
-  const char* args;  // "$" is the folder, "#" the pipe of HistoryReaderGone
+  const char* args;  // "$" is the folder, "#" the pipe of HistoryReaderGone, "&" this test's binary
   In in;
   Way way;
   int status;         // -1: ended by SIGTERM
   const char* error;  // UTF-8, "$" the folder, "%" the words for reason; null: not seen
-  int reason;
+  int reason = 0;
   Shown shown;
   const char* empty = nullptr;    // a file made, empty afterwards
   const char* history = nullptr;  // a file holding the run's history afterwards
   int limit = 0;  // bytes a file may reach (ulimit -f): the output and the history cut there; 0: none
+  const char* errorInto = nullptr;  // a file of the folder standard error writes to, opened so:
+  int errorFlags = 0;               // O_APPEND (2>>F) or O_TRUNC (2>F)
+  int passed = -1;                  // old.csv opened so, as descriptor "#" (3>>F, 3<>F, 3<F)
+  const char* changed = nullptr;    // a file of the folder holding into afterwards,
+  const char* into = nullptr;       // "@O" the old history, "@H" the run's, "@S" the answers, "$" the folder
 };
 
 const FileCase kFileCases[] = {
@@ -255,6 +262,41 @@ const FileCase kFileCases[] = {
      Shown::Report},
     {"a history on a full disk", "--trace=/dev/full", In::System, Way::Run, 1,
      "itersolve: ошибка записи истории: /dev/full: %", ENOSPC, Shown::Report},
+    // A descriptor the program was started with, by its name, is written as
+    // it is open: an append stays an append, and what its file held stays.
+    {.about = "a history through /dev/stderr, appended to", .args = "-t /dev/stderr", .in = In::System,
+     .way = Way::Run, .status = 0, .error = nullptr, .shown = Shown::Report, .errorInto = "old.csv",
+     .errorFlags = O_APPEND, .changed = "old.csv", .into = "@O@H"},
+    {.about = "two runs through /dev/fd/N, appended to", .args = "-t /dev/fd/#", .in = In::System,
+     .way = Way::Twice, .status = 0, .error = "", .shown = Shown::Report, .passed = O_WRONLY | O_APPEND,
+     .changed = "old.csv", .into = "@O@H@H"},
+    {.about = "a history through /proc/self/fd/N, appended to", .args = "-t /proc/self/fd/#", .in = In::System,
+     .way = Way::Run, .status = 0, .error = "", .shown = Shown::Report, .passed = O_WRONLY | O_APPEND,
+     .changed = "old.csv", .into = "@O@H"},
+    {.about = "a descriptor that would write over its file's bytes", .args = "-t /dev/fd/#", .in = In::System,
+     .way = Way::Run, .status = 64, .error = "itersolve: история затёрла бы содержимое файла: /dev/fd/#",
+     .shown = Shown::Nothing, .passed = O_RDWR},
+    {.about = "a descriptor open for reading alone", .args = "-t /dev/fd/#", .in = In::System, .way = Way::Run,
+     .status = 73, .error = "itersolve: не удаётся записать /dev/fd/#: %", .reason = EBADF,
+     .shown = Shown::Nothing, .passed = O_RDONLY},
+    // A file that is standard error's too is written through its descriptor:
+    // a message and the rows never overwrite one another.
+    {.about = "a history named as the file standard error appends to", .args = "-t $/old.csv", .in = In::System,
+     .way = Way::Run, .status = 0, .error = nullptr, .shown = Shown::Report, .errorInto = "old.csv",
+     .errorFlags = O_APPEND, .changed = "old.csv", .into = "@O@H"},
+    {.about = "a message before the rows, in the history's file as standard error", .args = "-t $/old.csv",
+     .in = In::CommaFirst, .way = Way::Run, .status = 0, .error = nullptr, .shown = Shown::Unchecked,
+     .errorInto = "old.csv", .errorFlags = O_TRUNC, .changed = "old.csv",
+     .into = "itersolve: дробная часть отделяется точкой: 0.1\n@H"},
+    // The history on standard error is never the answers' file either.
+    {.about = "a history on a standard error that appends to the answers", .args = "-t - $/s.txt",
+     .in = In::System, .way = Way::Run, .status = 64, .error = nullptr, .shown = Shown::Nothing,
+     .errorInto = "s.txt", .errorFlags = O_APPEND, .changed = "s.txt",
+     .into = "@Sitersolve: файл истории совпадает с файлом ответов: -\n"},
+    // A FIFO nobody reads yet: the program says that it waits for a reader.
+    {.about = "a FIFO whose reader comes later", .args = "-t $/p", .in = In::System, .way = Way::HistoryFifo,
+     .status = 0, .error = "itersolve: ожидание, пока канал истории откроют для чтения: $/p",
+     .shown = Shown::Report},
     // A file-size limit fails the write that passes it, as a full disk does:
     // the history's is said, and the report still comes, whole; a report cut
     // by it is said as any failed output.
@@ -264,8 +306,10 @@ const FileCase kFileCases[] = {
      Shown::Report, nullptr, nullptr, 200},
     {"a history that cannot be made", "-t $/none/h.csv", In::System, Way::Run, 73,
      "itersolve: не удаётся создать $/none/h.csv: %", ENOENT, Shown::Nothing},
-    {"a directory as the history", "-t $/d", In::System, Way::Run, 73, "itersolve: не удаётся создать $/d: %",
+    {"a directory as the history", "-t $/d", In::System, Way::Run, 73, "itersolve: не удаётся записать $/d: %",
      EISDIR, Shown::Nothing},
+    {"a file there that cannot be written: this test's running binary", "-t &", In::System, Way::Run, 73,
+     "itersolve: не удаётся записать &: %", ETXTBSY, Shown::Nothing},
     {"an empty name, quoted", "--trace=", In::System, Way::Run, 73, "itersolve: не удаётся создать '': %", ENOENT,
      Shown::Nothing},
     // Read errors are errors, not the end of input.
@@ -279,8 +323,13 @@ const FileCase kFileCases[] = {
      EISDIR, Shown::ClosedPrompt},
 };
 
+// This test's own binary: a file that is there, and that no process may
+// write while it runs.
+std::string ownBinary() { return std::filesystem::read_symlink("/proc/self/exe").string(); }
+
 std::string replaced(std::string text, const std::string& folder, const std::string& reason, int pipe) {
   for (size_t at; (at = text.find('$')) != std::string::npos;) text.replace(at, 1, folder);
+  for (size_t at; (at = text.find('&')) != std::string::npos;) text.replace(at, 1, ownBinary());
   for (size_t at; (at = text.find('%')) != std::string::npos;) text.replace(at, 1, reason);
   for (size_t at; (at = text.find('#')) != std::string::npos;) text.replace(at, 1, std::to_string(pipe));
   return text;
@@ -320,15 +369,21 @@ struct Outcome {
   int status = -1;
   int signal = 0;
   std::string output, error;
+  std::string piped;  // what the reader of HistoryFifo read
 };
 
 // One run of the case in folder; its standard streams as the case says.
 Outcome runCase(const FileCase& c, const Folder& folder, const std::string& system, int* pipeNumber) {
-  const std::map<In, std::string> texts = {
-      {In::System, system}, {In::Refused, "1\n1\n2\n1\n1\n"}, {In::Ending, "2\n0.001\n"}};
+  const std::map<In, std::string> texts = {{In::System, system},
+                                           {In::Refused, "1\n1\n2\n1\n1\n"},
+                                           {In::Ending, "2\n0.001\n"},
+                                           {In::CommaFirst, "2\n0.001\n0,1\n" + system.substr(8)}};
   Pipe waiting, history(0), gone;
   fcntl(history.ends[0], F_SETFD, FD_CLOEXEC);  // the program holds only the writing end
   *pipeNumber = history.ends[1];
+  const int passed = c.passed < 0 ? -1 : open(folder.at("old.csv").c_str(), c.passed);  // inherited
+  if (passed >= 0) *pipeNumber = passed;
+  if (c.way == Way::HistoryFifo && mkfifo(folder.at("p").c_str(), 0666) != 0) ADD_FAILURE() << "no FIFO";
   int in = -1;
   switch (c.in) {
     case In::AnswersFile: in = open(folder.at("s.txt").c_str(), O_RDONLY); break;
@@ -349,14 +404,22 @@ Outcome runCase(const FileCase& c, const Folder& folder, const std::string& syst
   const int out = intoFolder ? open(folder.at(report->second.first).c_str(), O_WRONLY | report->second.second, 0666)
                              : temporaryFile("stdout", "");
   gone.close(gone.ends[0]);
-  const int err = c.way == Way::ErrorReaderGone ? dup(gone.ends[1]) : temporaryFile("stderr", "");
+  const int err = c.way == Way::ErrorReaderGone ? dup(gone.ends[1])
+                  : c.errorInto ? open(folder.at(c.errorInto).c_str(), O_WRONLY | c.errorFlags)
+                                : temporaryFile("stderr", "");
   const std::string limit = c.limit ? "prlimit --fsize=" + std::to_string(c.limit) + " " : "";
   Child child(spawnProgram(limit + joined(ITERSOLVE_BINARY, " ", replaced(c.args, folder.path(), "", *pipeNumber)),
                            kSettings, in, out, err));
   close(in);
+  if (passed >= 0) close(passed);
   history.close(history.ends[1]);
   waiting.close(waiting.ends[0]);
   Outcome outcome;
+  if (c.way == Way::HistoryFifo) {  // once it says it waits, a reader opens the FIFO and reads to its end
+    EXPECT_TRUE(waitUntilWritten(err, child.pid()));
+    const int reader = open(folder.at("p").c_str(), O_RDONLY | O_CLOEXEC);
+    outcome.piped = readAll(reader);
+  }
   if (c.way == Way::SignalAtPrompt || c.way == Way::HistoryReaderGone) {
     EXPECT_TRUE(waitUntilWritten(out, child.pid()) && waitUntilBlocked(child.pid()));
     if (c.way == Way::SignalAtPrompt) kill(child.pid(), SIGTERM);
@@ -369,8 +432,9 @@ Outcome runCase(const FileCase& c, const Folder& folder, const std::string& syst
   outcome.status = child.wait(&outcome.signal);
   outcome.output = intoFolder ? "" : readAll(out);
   if (intoFolder) close(out);
-  outcome.error = c.way == Way::ErrorReaderGone ? "" : readAll(err);
-  if (c.way == Way::ErrorReaderGone) close(err);
+  const bool errorElsewhere = c.way == Way::ErrorReaderGone || c.errorInto;
+  outcome.error = errorElsewhere ? "" : readAll(err);
+  if (errorElsewhere) close(err);
   return outcome;
 }
 
@@ -408,6 +472,20 @@ TEST(Files, NeverLostNorDestroyed) {
         startingFiles(c.way == Way::ReportOverAnswers ? "" : seidel.input);
     if (c.empty) expected[c.empty] = "";
     if (c.history) expected[c.history] = cut(history);
+    if (c.changed) {
+      std::string into = replaced(c.into, folder.path(), "", pipeNumber);
+      for (const auto& [token, bytes] : std::vector<std::pair<std::string, std::string>>{
+               {"@O", kOldHistory}, {"@H", history}, {"@S", seidel.input}})
+        for (size_t at; (at = into.find(token)) != std::string::npos;) into.replace(at, token.size(), bytes);
+      into = inC(into);
+      // The answers' three names reach one file.
+      for (const char* name : {"s.txt", "link.txt", "hard.txt"})
+        if (std::string(c.changed) == "s.txt") expected[name] = into;
+      expected[c.changed] = into;
+    }
+    if (c.way == Way::HistoryFifo) {
+      EXPECT_EQ(outcome.piped, history);
+    }
     EXPECT_EQ(filesOf(folder), expected);
   }
 }

@@ -285,7 +285,8 @@ TEST(WindowsHelp, SlashQuestionMarkGivesTheHelp) {
 }
 
 // The history is never the answers' file, by any name, on standard input
-// too, nor are the answers standard output's; a directory is no answers file.
+// too, nor are the answers standard output's; a directory is no answers
+// file, nor a history.
 TEST(WindowsFiles, SameFileRefusedAndADirectoryNamed) {
   const Target target = programUnderTest(ITERSOLVE_BINARY);
   const Transcript seidel = transcriptOf("two_by_two_seidel.txt");
@@ -307,7 +308,10 @@ TEST(WindowsFiles, SameFileRefusedAndADirectoryNamed) {
       {"-t " + answers + " " + answers, false, 64, same + answers},
       {"-t " + link + " " + answers, false, 64, same + link},
       {"-t " + answers, true, 64, same + answers},
-      {directory, false, 66, "itersolve: не удаётся открыть " + directory + ": Access denied."},
+      // A folder is said as a folder, not as access denied: Windows has words
+      // for ERROR_DIRECTORY_NOT_SUPPORTED, Wine none, and the C runtime's come.
+      {directory, false, 66, "itersolve: не удаётся открыть " + directory + ": Is a directory"},
+      {"-t " + directory, false, 73, "itersolve: не удаётся записать " + directory + ": Is a directory"},
       {answers, false, 64, "itersolve: файл ответов совпадает со стандартным выводом: " + answers, true},
   };
   for (const Case& c : cases) {
