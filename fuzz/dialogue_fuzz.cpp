@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <iostream>
 #include <streambuf>
 #include <string>
@@ -237,13 +238,18 @@ const char* strayed(const std::string& out, const std::string& err, int status,
   return nullptr;
 }
 
-// Standard error less the hints that a refused word with a comma gets.
-std::string withoutHints(const std::string& error) {
-  const std::string hint = std::string(kTextProgramPrefix) + kTextDecimalPoint;
+// Standard error less the line that says why each refused word was refused.
+std::string withoutReasons(const std::string& error) {
   std::string kept;
   for (size_t at = 0; at < error.size();) {
     const size_t end = std::min(error.find('\n', at), error.size() - 1) + 1;
-    if (error.compare(at, hint.size(), hint) != 0) kept += error.substr(at, end - at);
+    bool reason = false;
+    for (const char* text : {kTextDecimalPoint, kTextInNumber, kTextInsteadOf, kTextSizeRule, kTextPrecisionRule,
+                             kTextRealRule, kTextRealRange, kTextIntegerRule, kTextMethodRule, kTextBrokenWord}) {
+      const std::string line = std::string(kTextProgramPrefix) + text;
+      reason = reason || error.compare(at, line.size(), line) == 0;
+    }
+    if (!reason) kept += error.substr(at, end - at);
     at = end;
   }
   return kept;
@@ -273,7 +279,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     StandardStreams streams(&input, &out, &err);
     status = axB ? runAxBDialogue(&history) : runDialogue(&history);
   }
-  if (const char* why = strayed(out.text, withoutHints(err.text), status, items, axB)) {
+  if (const char* why = strayed(out.text, withoutReasons(err.text), status, items, axB)) {
     std::fprintf(stderr, "output strays at: %s (status %d)\n%s\n", why, status, out.text.c_str());
     std::abort();
   }

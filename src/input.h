@@ -6,13 +6,20 @@
 #include "output.h"
 #include "words.h"
 
+// Says on standard error why accept refused word: what it held that numbers
+// are not typed with, and the word mended, where the item takes the mended
+// word (a decimal comma, a typographic minus or dash, a no-break space in
+// the digits); or else the item's rule (the sizes, the ten precisions, a
+// real's form or range, the method codes).
+void sayWhyRefused(const char* word, bool (*accept)(const char*, int*));
+void sayWhyRefused(const char* word, bool (*accept)(const char*, double*));
+
 // Shows the prompt and reads words until one is accepted, answering each
-// refused word with the wrong-value line and the same prompt; false at end of
-// input, at a read error or once output has failed. A refused word that the
-// item would take with a point for its comma also gets a line on standard
-// error, which says that the point separates the decimals (unless output has
-// failed: then that failure is the last word). The prompt gets
-// the item's indices; the first item of the run passes inputStart.
+// refused word with the wrong-value line and the same prompt, and on
+// standard error with why it was refused (unless output has failed: then
+// that failure is the last word); false at end of input, at a read error or
+// once output has failed. The prompt gets the item's indices; the first
+// item of the run passes inputStart.
 template <typename T>
 bool readItem(void (*prompt)(int, int), int i, int j, bool (*accept)(const char*, T*), T* value,
               bool inputStart = false) {
@@ -21,15 +28,16 @@ bool readItem(void (*prompt)(int, int), int i, int j, bool (*accept)(const char*
     char word[kWordCapacity];
     if (!readWord(word, inputStart)) return false;
     if (accept(word, value)) return true;
-    inputStart = false;
     writeText(kTextWrongValue);
     newline();
-    char fixed[kWordCapacity];
-    T taken{};
-    if (!outputFailed() && withPointForComma(word, fixed) && accept(fixed, &taken))
-      writeMessage({.text = kTextDecimalPoint, .subject = fixed});
+    if (!outputFailed()) sayWhyRefused(word, accept);
+    inputStart = false;
   }
 }
+
+// «Неверное значение!» for a method code other than 1 and 2, which the
+// solver asks again for, and why.
+void refuseMethodCode();
 
 // Shows the method menu, reads a code into method and ends with two line
 // ends; false at end of input or once output has failed.

@@ -101,7 +101,22 @@ inline constexpr const char* kTextInputEnded = "ввод данных прерв
 inline constexpr const char* kTextInputFailed = "ошибка чтения ввода";           // then the reason
 inline constexpr const char* kTextOutputFailed = "ошибка вывода";                // then the reason
 inline constexpr const char* kTextHistoryFailed = "ошибка записи истории: ";       // then the file and the reason
+// Why a word was refused, after «Неверное значение!»: the word mended where
+// it held what numbers are not typed with (then the mended word), or else
+// the item's rule.
 inline constexpr const char* kTextDecimalPoint = "дробная часть отделяется точкой: ";  // then the word with it
+inline constexpr const char* kTextInNumber = "в числе ";  // then a no-break space's name
+inline constexpr const char* kTextDigitsTogether = "; цифры набираются подряд: ";  // then the word without it
+inline constexpr const char* kTextInsteadOf = "вместо ";  // then a dash's name, in the genitive
+inline constexpr const char* kTextTypeMinus = " наберите \"-\": ";  // then the word with "-"
+inline constexpr const char* kTextSizeRule = "размер матрицы - целое число от 1 до 10";
+inline constexpr const char* kTextPrecisionRule =
+    "точность - одно из чисел 1, 0.1, 0.01, 0.001, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9";
+inline constexpr const char* kTextRealRule = "нужно десятичное число с точкой, например -1.5, 2 или 3e-4";
+inline constexpr const char* kTextRealRange = "число вне диапазона: по модулю от 4.9e-324 до 1.8e308, или 0";
+inline constexpr const char* kTextIntegerRule = "нужно целое число";
+inline constexpr const char* kTextMethodRule = "номер метода - 1 или 2";
+inline constexpr const char* kTextBrokenWord = "в слове нулевой байт, или оно длиннее 1023 байт";
 inline constexpr const char* kTextCannotOpen = "не удаётся открыть ";     // then the file and the reason
 inline constexpr const char* kTextCannotRead = "не удаётся прочитать ";   // then the file and the reason
 inline constexpr const char* kTextCannotCreate = "не удаётся создать ";   // then the file and the reason

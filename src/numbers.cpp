@@ -87,11 +87,60 @@ bool acceptReal(const char* word, double* value) { return parseReal(word, value)
 
 bool acceptMethod(const char* word, int* method) { return parseInteger(word, method); }
 
-bool withPointForComma(const char* word, char (&fixed)[kWordCapacity]) {
+// ---- Words a number is not typed in ---------------------------------------
+
+bool hasDecimalForm(const char* word) { return isDecimalReal(afterPlus(word)); }
+
+namespace {
+
+// The character that starts at p in UTF-8, and its length in *length; a
+// byte of no valid sequence is a character of its own, 0xFFFFFFFF.
+char32_t characterAt(const unsigned char* p, int* length) {
+  const int lead = p[0];
+  const int size = lead < 0x80 ? 1 : lead >= 0xC2 && lead < 0xE0 ? 2 : lead >= 0xE0 && lead < 0xF0 ? 3
+                                     : lead >= 0xF0 && lead < 0xF5 ? 4 : 0;
+  char32_t point = size == 1 ? lead : size == 2 ? lead & 0x1F : size == 3 ? lead & 0x0F : lead & 0x07;
+  for (int i = 1; i < size; i++) {
+    if ((p[i] & 0xC0) != 0x80) {
+      *length = 1;
+      return 0xFFFFFFFF;
+    }
+    point = point << 6 | (p[i] & 0x3F);
+  }
+  *length = size == 0 ? 1 : size;
+  return size == 0 ? 0xFFFFFFFF : point;
+}
+
+Misfit misfitOf(char32_t c) {
+  if (c == 0xA0 || c == 0x202F || c == 0x2007) return Misfit::NoBreakSpace;
+  if (c == 0x2212 || (c >= 0x2010 && c <= 0x2015) || c == 0xFE63 || c == 0xFF0D) return Misfit::Dash;
+  return c == ',' ? Misfit::Comma : Misfit::None;
+}
+
+}  // namespace
+
+Mended mendedNumber(const char* word) {
+  Mended mended = {Misfit::None, 0, {}};
   const char* comma = std::strchr(word, ',');
-  if (comma == nullptr || std::strchr(comma + 1, ',') != nullptr) return false;
-  std::strcpy(fixed, word);  // a word is at most kWordCapacity - 1 bytes
-  fixed[comma - word] = '.';
-  return true;
+  const bool oneComma = comma != nullptr && std::strchr(comma + 1, ',') == nullptr;
+  int length = 0;
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(word); *p;) {
+    int size = 1;
+    const char32_t c = characterAt(p, &size);
+    Misfit misfit = misfitOf(c);
+    if (misfit == Misfit::Comma && !oneComma) misfit = Misfit::None;
+    // The kinds in their order: a lower one told found goes before a later.
+    if (misfit != Misfit::None && (mended.misfit == Misfit::None || misfit < mended.misfit)) {
+      mended.misfit = misfit;
+      mended.character = c;
+    }
+    if (misfit == Misfit::Dash) mended.word[length++] = '-';
+    else if (misfit == Misfit::Comma) mended.word[length++] = '.';
+    else if (misfit == Misfit::None)
+      for (int i = 0; i < size; i++) mended.word[length++] = static_cast<char>(p[i]);
+    p += size;
+  }
+  mended.word[length] = '\0';  // never longer than the word: each mend takes fewer bytes, or as many
+  return mended;
 }
 

@@ -91,8 +91,7 @@ int solveSystem(const Matrix A, const Vector B, int N, double eps, int method, H
   }
   // Asked before the first pass: no later pass can change the code.
   while (method != kSimpleIteration && method != kSeidelIteration) {
-    writeText(kTextWrongValue);
-    newline();
+    refuseMethodCode();
     if (!readMethod(&method)) return reportInputEnded();
   }
   historyTested(history, tested);

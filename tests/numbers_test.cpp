@@ -86,4 +86,39 @@ TEST(AcceptItem, SizePrecisionAndMethod) {
   }
 }
 
+struct MendCase {
+  const char* word;
+  Misfit misfit;
+  char32_t character;
+  const char* mended;
+};
+
+// What numbers are not typed with, told in their order whatever their order
+// in the word, and the word as it is typed in ASCII.
+const MendCase kMendCases[] = {
+    {"0,45", Misfit::Comma, ',', "0.45"},
+    {"1,5,5", Misfit::None, 0, "1,5,5"},  // two commas: kept
+    {"\xE2\x88\x92" "0.5", Misfit::Dash, 0x2212, "-0.5"},
+    {"\xE2\x80\x93" "2", Misfit::Dash, 0x2013, "-2"},
+    {"\xE2\x80\x94" "2e-3", Misfit::Dash, 0x2014, "-2e-3"},
+    {"1e\xEF\xBC\x8D" "3", Misfit::Dash, 0xFF0D, "1e-3"},
+    {"1\xC2\xA0" "000", Misfit::NoBreakSpace, 0xA0, "1000"},
+    {"\xE2\x88\x92" "1\xE2\x80\xAF" "000,5", Misfit::NoBreakSpace, 0x202F, "-1000.5"},
+    {"\xE2\x80\x87" "7", Misfit::NoBreakSpace, 0x2007, "7"},
+    {"0.5", Misfit::None, 0, "0.5"},
+    {"\xD0\x96\xE2\x80", Misfit::None, 0, "\xD0\x96\xE2\x80"},  // other UTF-8, and a cut sequence, as they are
+    {"", Misfit::None, 0, ""},
+};
+
+TEST(MendedNumber, AsTypedInAscii) {
+  for (const MendCase& c : kMendCases) {
+    const Mended mended = mendedNumber(c.word);
+    EXPECT_EQ(mended.misfit, c.misfit) << c.word;
+    if (c.misfit != Misfit::None) {
+      EXPECT_EQ(mended.character, c.character) << c.word;
+    }
+    EXPECT_STREQ(mended.word, c.mended) << c.word;
+  }
+}
+
 }  // namespace
