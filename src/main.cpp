@@ -1,10 +1,12 @@
 // main.cpp: the entry point of itersolve: the locale, the command line and its files, the dialogue.
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 
 #include "dialogue.h"
 #include "files.h"
 #include "input.h"
+#include "input_text.h"
 #include "options.h"
 #include "output.h"
 #include "history.h"
@@ -69,6 +71,7 @@ int run(int argc, char** argv) {
     case HistoryOpening::SameAsReport: return fileError(kTextSameAsReport, options.history, kStatusUsage, false);
     case HistoryOpening::WouldOverwrite: return fileError(kTextWouldOverwrite, options.history, kStatusUsage, false);
   }
+  const InputText text(std::cin);
   int ended = options.axB ? runAxBDialogue(&history) : runDialogue(&history);
   if (ended == 1 && inputFailed()) ended = readFailure(fromFile ? options.input : nullptr);
   return ended;

@@ -75,6 +75,31 @@ TEST(AnswersFile, ReadAsStandardInputWouldBe) {
   }
 }
 
+// UTF-16 of an ASCII text, as Notepad saves «Юникод» (little end first,
+// with a byte-order mark) and «Юникод big endian».
+std::string utf16(const std::string& text, bool little, bool mark) {
+  std::string bytes = mark ? (little ? "\xFF\xFE" : "\xFE\xFF") : "";
+  for (char c : text) bytes += little ? std::string{c, '\0'} : std::string{'\0', c};
+  return bytes;
+}
+
+// An answers file in UTF-16, either byte order, with its mark or without
+// (told by its NUL bytes): the report of the same file in UTF-8.
+TEST(AnswersFile, Utf16ReadAsItsText) {
+  const Transcript seidel = transcriptOf("two_by_two_seidel.txt");
+  Folder folder("options");
+  for (const bool little : {true, false}) {
+    for (const bool mark : {true, false}) {
+      SCOPED_TRACE(testing::Message() << (little ? "little" : "big") << " end first" << (mark ? "" : ", no mark"));
+      const std::string answers = folder.file("utf16.txt", utf16(seidel.input, little, mark));
+      const ProgramRun result = run(answers);
+      EXPECT_EQ(result.output, inC(seidel.output));
+      EXPECT_EQ(result.status, 0);
+      EXPECT_EQ(result.error, "");
+    }
+  }
+}
+
 #if defined(__linux__)
 // A read that fails after some bytes: the word it may have cut is not taken
 // (the method's "2", which could have been "25"), and the error is said.

@@ -256,6 +256,27 @@ TEST(WindowsNames, OpenAsTheAnswersAndAsTheHistory) {
   }
 }
 
+// An answers file Notepad saved as «Юникод» (UTF-16, little end first, with
+// its byte-order mark) gives the report of the same file in UTF-8.
+TEST(WindowsNames, Utf16AnswersReadAsText) {
+  const Target target = programUnderTest(ITERSOLVE_BINARY);
+  const Transcript seidel = transcriptOf("two_by_two_seidel.txt");
+  Folder folder("wine");
+  std::string notepad = "\xFF\xFE";
+  for (char c : seidel.input) {
+    if (c == '\n') notepad += std::string("\r\0", 2);  // Notepad's line ends
+    notepad += std::string{c, '\0'};
+  }
+  folder.file("unicode.txt", notepad);
+  Target answers = target;
+  answers.command += ' ';
+  answers.command += windowsPath(folder, "unicode.txt");
+  const ProgramRun run = runTarget(answers, "", {"LC_ALL=C"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, expectedText(target, seidel.output, "CP1251"));
+  EXPECT_EQ(run.error, "");
+}
+
 // On a console, where the texts go out as UTF-16, a missing file is named as
 // typed, with the system's reason in the user's language; alone on its
 // console, as when a file is dropped onto the exe, the window then waits
