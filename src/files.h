@@ -54,6 +54,10 @@ bool sameFile(int fd, int standard);
 // which are read and written as two streams, never does.
 bool inputReadsOutput();
 
+// True when standard input is a file on disk, whose words can all be read
+// without waiting for anyone to write them.
+bool inputIsFile();
+
 // True when fd and the standard descriptor may be one terminal ("-t
 // /dev/tty" beside a terminal's standard error), whose lines the progress
 // line would cut: on POSIX systems, any two terminals.

@@ -34,6 +34,14 @@ EM_JS(int, nodeIdentity, (int fd, double* identity), {
     return 0;
   }
 });
+// True when fd is a file on disk; false where Node has none (the page).
+EM_JS(int, nodeIsFile, (int fd), {
+  try {
+    return fs.fstatSync(FS.getStream(fd).nfd).isFile() ? 1 : 0;
+  } catch (e) {
+    return 0;
+  }
+});
 // fd written at a position only where it is a file on disk.
 EM_JS(void, writeWherePositioned, (int fd), {
   try {
@@ -162,6 +170,15 @@ bool inputReadsOutput() {
   if (fstat(STDIN_FILENO, &in) == 0 && S_ISSOCK(in.st_mode)) return false;
 #endif
   return sameFile(STDIN_FILENO, STDOUT_FILENO);
+}
+
+bool inputIsFile() {
+#if defined(__EMSCRIPTEN__)
+  return nodeIsFile(STDIN_FILENO) == 1;
+#else
+  struct stat in;
+  return fstat(STDIN_FILENO, &in) == 0 && S_ISREG(in.st_mode);
+#endif
 }
 
 // /dev/tty is a device of its own that stands for the controlling terminal,

@@ -150,6 +150,8 @@ bool sameFile(int fd, int standard) {
 // never is the same file.
 bool inputReadsOutput() { return sameFile(0, 1); }
 
+bool inputIsFile() { return diskFile(0) != nullptr; }
+
 // Windows has one console a process writes to ("-t CON" beside it).
 bool mayBeOneTerminal(int fd, int standard) {
   DWORD mode;

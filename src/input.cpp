@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "format.h"
+
 // ---- Why a word was refused ------------------------------------------------
 
 namespace {
@@ -91,6 +93,19 @@ bool readMethod(int* method) {
   newline();
   newline();
   return !outputFailed();
+}
+
+void noteWordsLeft() {
+  char word[kWordCapacity], first[kWordCapacity];
+  PassCount count = 0;
+  while (readWord(word))
+    if (count++ == 0) std::snprintf(first, sizeof first, "%s", word);
+  if (count == 0 || inputFailed() || outputFailed()) return;
+  NumberText number;
+  formatInteger(count, number);
+  char text[256];
+  std::snprintf(text, sizeof text, "%s%s%s", kTextWordsLeft, number, kTextWordsLeftFirst);
+  writeMessage({.text = text, .subject = first});
 }
 
 int reportInputEnded() {

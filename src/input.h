@@ -43,6 +43,13 @@ void refuseMethodCode();
 // ends; false at end of input or once output has failed.
 bool readMethod(int* method);
 
+// Reads the words left in the input after the last answer, to its end,
+// and says on standard error how many there are and the first of them (a
+// 3 x 3 system's file given size 2). The caller knows they can be read
+// without waiting: the input is a file. Nothing is said when none are
+// left, or when a read fails.
+void noteWordsLeft();
+
 // Ends a run whose reading stopped: closes the pending prompt and says on
 // standard error that input ended. Says nothing when output failed, which
 // has been said already, or when a read failed, which only the caller can

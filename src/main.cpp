@@ -74,6 +74,9 @@ int run(int argc, char** argv) {
   const InputText text(std::cin);
   int ended = options.axB ? runAxBDialogue(&history) : runDialogue(&history);
   if (ended == 1 && inputFailed()) ended = readFailure(fromFile ? options.input : nullptr);
+  // A file's words can be counted to its end; a pipe's or a terminal's may
+  // still be coming, and reading on would wait for them.
+  else if (!outputFailed() && inputIsFile()) noteWordsLeft();
   return ended;
 }
 

@@ -207,6 +207,8 @@ enum class In {
   Directory,    // d
   Waiting,      // a pipe nobody writes: the program waits at the first prompt
   CommaFirst,   // the system, after a word refused with a line on standard error (0,1)
+  WordsLeft,    // the system and two words more
+  PipeLeft,     // the same in a pipe, its writer gone
 };
 
 enum class Way {
@@ -322,6 +324,11 @@ const FileCase kFileCases[] = {
     {.about = "a FIFO whose reader comes later", .args = "-t $/p", .in = In::System, .way = Way::HistoryFifo,
      .status = 0, .error = "itersolve: ожидание, пока канал истории откроют для чтения: $/p",
      .shown = Shown::Report},
+    // Words left after the last answer are counted where they can be
+    // without waiting for them: in a file, not in a pipe.
+    {"words left after the last answer", "", In::WordsLeft, Way::Run, 0,
+     "itersolve: после последнего ответа осталось слов: 2, первое: 0.5", 0, Shown::Report},
+    {"words left in a pipe", "", In::PipeLeft, Way::Run, 0, "", 0, Shown::Report},
     // A file-size limit fails the write that passes it, as a full disk does:
     // the history's is said, and the report still comes, whole; a report cut
     // by it is said as any failed output.
@@ -402,7 +409,8 @@ Outcome runCase(const FileCase& c, const Folder& folder, const std::string& syst
   const std::map<In, std::string> texts = {{In::System, system},
                                            {In::Refused, "1\n1\n2\n1\n1\n"},
                                            {In::Ending, "2\n0.001\n"},
-                                           {In::CommaFirst, "2\n0.001\n0,1\n" + system.substr(8)}};
+                                           {In::CommaFirst, "2\n0.001\n0,1\n" + system.substr(8)},
+                                           {In::WordsLeft, system + "0.5 7\n"}};
   Pipe waiting, history(0), gone;
   fcntl(history.ends[0], F_SETFD, FD_CLOEXEC);  // the program holds only the writing end
   *pipeNumber = history.ends[1];
@@ -414,6 +422,13 @@ Outcome runCase(const FileCase& c, const Folder& folder, const std::string& syst
     case In::AnswersFile: in = open(folder.at("s.txt").c_str(), O_RDONLY); break;
     case In::Directory: in = open(folder.at("d").c_str(), O_RDONLY); break;
     case In::Waiting: in = dup(waiting.ends[0]); break;
+    case In::PipeLeft: {
+      Pipe left;
+      const std::string text = system + "0.5 7\n";
+      if (write(left.ends[1], text.data(), text.size()) != static_cast<ssize_t>(text.size())) ADD_FAILURE();
+      in = dup(left.ends[0]);
+      break;
+    }
     default: in = temporaryFile("stdin", texts.at(c.in)); break;
   }
   if (c.way == Way::HistoryReaderGone) {  // the answers come once the reader has gone
