@@ -17,7 +17,7 @@ itersolve_node_program(itersolve)
 # ---- The page -------------------------------------------------------------
 
 add_library(itersolve_core_page STATIC src/interrupt_web.cpp src/terminal_web.cpp src/history_page.cpp
-  src/window_posix.cpp)
+  src/window_posix.cpp src/prompt_none.cpp)
 target_link_libraries(itersolve_core_page PUBLIC itersolve_shared)
 
 # The program for the browser, linked for size (the passes were compiled for

@@ -4,6 +4,7 @@
 #include "itersolve.h"
 #include "numbers.h"
 #include "output.h"
+#include "prompt.h"
 #include "words.h"
 
 // Says on standard error why accept refused word: what it held that numbers
@@ -24,9 +25,14 @@ template <typename T>
 bool readItem(void (*prompt)(int, int), int i, int j, bool (*accept)(const char*, T*), T* value,
               bool inputStart = false) {
   for (;;) {
+    promptStarts();
     prompt(i, j);
+    flushOutput();
+    promptWaits(true);
     char word[kWordCapacity];
-    if (!readWord(word, inputStart)) return false;
+    const bool read = readWord(word, inputStart);
+    promptWaits(false);
+    if (!read) return false;
     if (accept(word, value)) return true;
     writeText(kTextWrongValue);
     newline();

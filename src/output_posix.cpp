@@ -9,6 +9,7 @@
 #include "converter_posix.h"
 #include "output.h"
 #include "output_platform.h"
+#include "prompt.h"
 
 namespace {
 
@@ -24,13 +25,17 @@ size_t utf8Length(char lead) {
 
 }  // namespace
 
+void platformBytes(Stream stream, const char* bytes, std::size_t size) {
+  streamOf(stream).write(bytes, static_cast<std::streamsize>(size));
+  if (stream == Stream::Output) promptBytes(bytes, size);  // a prompt is drawn again as it went out
+}
+
 void platformText(Stream stream, const char* text) {
-  std::ostream& out = streamOf(stream);
   char* in = const_cast<char*>(text);
   size_t inLeft = std::strlen(text);
   iconv_t cd = textConverter();
   if (cd == kNoConverter) {  // no conversion available: the text still shows
-    out.write(in, static_cast<std::streamsize>(inLeft));
+    platformBytes(stream, in, inLeft);
     return;
   }
   while (inLeft > 0) {
@@ -38,25 +43,21 @@ void platformText(Stream stream, const char* text) {
     char* converted = buffer;
     size_t room = sizeof buffer;
     size_t result = iconv(cd, &in, &inLeft, &converted, &room);
-    out.write(buffer, converted - buffer);
+    platformBytes(stream, buffer, static_cast<size_t>(converted - buffer));
     if (result == static_cast<size_t>(-1) && errno == EILSEQ) {
       // A letter the set lacks: its look-alike, or its bytes as they are,
       // so that nothing is dropped.
       const size_t length = std::min(inLeft, utf8Length(*in));
-      if (std::strncmp(in, kAlmostEqual, length) == 0) out.put('~');
-      else out.write(in, static_cast<std::streamsize>(length));
+      if (std::strncmp(in, kAlmostEqual, length) == 0) platformBytes(stream, "~", 1);
+      else platformBytes(stream, in, length);
       in += length;
       inLeft -= length;
     } else if (result == static_cast<size_t>(-1) && errno != E2BIG) {
-      out.write(in, static_cast<std::streamsize>(inLeft));  // never drop a byte
+      platformBytes(stream, in, inLeft);  // never drop a byte
       break;
     }
   }
   iconv(cd, nullptr, nullptr, nullptr, nullptr);  // the next text starts afresh
-}
-
-void platformBytes(Stream stream, const char* bytes, std::size_t size) {
-  streamOf(stream).write(bytes, static_cast<std::streamsize>(size));
 }
 
 void platformSubject(Stream stream, const char* subject) { platformBytes(stream, subject, std::strlen(subject)); }

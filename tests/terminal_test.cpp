@@ -225,6 +225,52 @@ TEST(Progress, CtrlZErasesTheLineBeforeTheStop) {
   EXPECT_TRUE(endsWith(screen, kReportEnd)) << screen;
 }
 
+// Ctrl-Z at a prompt, with half an answer typed, then fg: the terminal has
+// dropped what was typed, and the prompt is drawn again on the line after
+// the shell's, where the user then types; the dialogue goes on from it.
+TEST(Prompt, DrawnAgainAfterCtrlZAndFg) {
+  const struct {
+    const char* typed;   // the answers before the stop
+    const char* prompt;  // the prompt it stops at
+  } kStops[] = {
+      {"", "Введите размер квадратной матрицы: "},
+      {"1\n0.1\n", "A[0][0] = "},
+      {"1\n0.1\n0.5\n1\n", "Выберите метод решения системы:\n\n1. Метод Гаусса\n2. Метод Зейделя\n\n"},
+  };
+  const std::string answers = "1\n0.1\n0.5\n1\n1\n";
+  for (const auto& stop : kStops) {
+    SCOPED_TRACE(stop.prompt);
+    Terminal terminal = openRawTerminal(80);
+    ASSERT_GE(terminal.master, 0);
+    Child shell(spawnForegroundJob(ITERSOLVE_BINARY, kSettings, terminal.name));
+    close(terminal.slave);
+    std::string screen;
+    const int job = jobOn(terminal.master, &screen);
+    ASSERT_GT(job, 0) << screen;
+    struct KillJob {  // the shell's child: it must not outlive a failed check
+      int pid;
+      ~KillJob() { kill(pid, SIGKILL); }
+    } killJob{job};
+    const std::string typed = stop.typed;
+    ASSERT_EQ(write(terminal.master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    ASSERT_TRUE(readUntilShown(terminal.master, &screen, stop.prompt, 1)) << screen;
+    ASSERT_TRUE(waitUntilReading(job, 0));
+    ASSERT_EQ(write(terminal.master, "0.\x1a", 3), 3);  // half an answer, then Ctrl-Z
+    ASSERT_TRUE(waitUntilJobStopped(job));
+    ASSERT_TRUE(readUntilShown(terminal.master, &screen, "stopped\n", 1)) << screen;
+    ASSERT_EQ(write(terminal.master, "\n", 1), 1);  // fg
+    ASSERT_TRUE(readUntilShown(terminal.master, &screen, stop.prompt, 2)) << screen;
+    EXPECT_EQ(screen.substr(screen.find("stopped\n") + 8), stop.prompt) << "the prompt, and only it, again";
+    ASSERT_TRUE(waitUntilReading(job, 0));
+    const std::string rest = answers.substr(typed.size());
+    ASSERT_EQ(write(terminal.master, rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
+    readToTheEnd(terminal.master, &screen);
+    close(terminal.master);
+    shell.wait();
+    EXPECT_TRUE(endsWith(screen, "Третья норма матрицы A: 0.5\n\n\n")) << screen;
+  }
+}
+
 // The history on the terminal, as standard error or by its own name: the
 // line would cut its rows, so none is drawn, however long the passes run.
 TEST(Progress, NotDrawnWhileTheHistoryGoesToTheTerminal) {
