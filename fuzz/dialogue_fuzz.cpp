@@ -180,7 +180,7 @@ const char* strayed(const std::string& out, const std::string& err, int status,
   EXPECT("\n", "after the echo");
   // A zero a_ii is refused before the b_i are asked for.
   if (axB && items.zero >= 0) {
-    EXPECT(kTextZeroDiagonal + std::to_string(items.zero) + kTextZeroDiagonalAt +
+    EXPECT(kTextZeroDiagonal + std::to_string(items.zero + 1) + kTextZeroDiagonalAt +
                diagonal(items.zero) + kTextZeroDiagonalValue + "\n" + kTextReorderEquations +
                "\n\n",
            "zero-diagonal refusal");
@@ -190,7 +190,7 @@ const char* strayed(const std::string& out, const std::string& err, int status,
   for (int i = 0; i < N; i++) ITEM(indexed(ask.termOpen, i + 1, nullptr, 0));
   EXPECT("\n\n", "after the free terms");
   if (axB && items.overflowed >= 0) {
-    EXPECT(kTextOverflowedRow + std::to_string(items.overflowed) + kTextOverflowedBy +
+    EXPECT(kTextOverflowedRow + std::to_string(items.overflowed + 1) + kTextOverflowedBy +
                diagonal(items.overflowed) + kTextOverflowedEnd + "\n\n",
            "overflow refusal");
     return answered(&c, err, status, "after the overflow refusal");

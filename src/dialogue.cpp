@@ -107,7 +107,8 @@ void echoIterationForm(const Matrix A, const Vector B, int N) {
 }
 
 // ---- Refusals of A·x = b ---------------------------------------------------
-// Row i is named as the prompts number it, and by its element a[i][i].
+// Row i is named both ways: as its equation, from 1, as the b prompts number
+// it, and by its element a[i][i], from 0, as the a prompts index it.
 
 void writeDiagonalElement(int i) {
   writeText(kTextCoefficientOpen);
@@ -117,11 +118,11 @@ void writeDiagonalElement(int i) {
   writeText(kTextIndexClose);
 }
 
-// "Нуль на диагонали в строке i: a[i][i] = 0.", and that the equations must
-// be put in another order.
+// "Нуль на диагонали в уравнении i + 1: a[i][i] = 0.", and that the
+// equations must be put in another order.
 void refuseZeroDiagonal(int i) {
   writeText(kTextZeroDiagonal);
-  writeInteger(i);
+  writeInteger(i + 1);
   writeText(kTextZeroDiagonalAt);
   writeDiagonalElement(i);
   writeText(kTextZeroDiagonalValue);
@@ -129,10 +130,10 @@ void refuseZeroDiagonal(int i) {
   writeHeading(kTextReorderEquations);
 }
 
-// "Переполнение при делении строки i на диагональный элемент a[i][i]."
+// "Переполнение при делении уравнения i + 1 на диагональный элемент a[i][i]."
 void refuseOverflow(int i) {
   writeText(kTextOverflowedRow);
-  writeInteger(i);
+  writeInteger(i + 1);
   writeText(kTextOverflowedBy);
   writeDiagonalElement(i);
   writeHeading(kTextOverflowedEnd);

@@ -56,12 +56,12 @@ inline constexpr const char* kTextFillSystem = "Заполните матриц�
 inline constexpr const char* kTextCoefficientOpen = "a[";
 inline constexpr const char* kTextYourSystem = "Ваша матрица системы Ax = b: ";
 inline constexpr const char* kTextIndexClose = "]";  // of a[i][i] named in a message
-inline constexpr const char* kTextZeroDiagonal = "Нуль на диагонали в строке ";  // then i
+inline constexpr const char* kTextZeroDiagonal = "Нуль на диагонали в уравнении ";  // then i + 1
 inline constexpr const char* kTextZeroDiagonalAt = ": ";  // then a[i][i]
 inline constexpr const char* kTextZeroDiagonalValue = " = 0.";
 inline constexpr const char* kTextReorderEquations =
     "Переставьте уравнения так, чтобы диагональ не содержала нулей.";
-inline constexpr const char* kTextOverflowedRow = "Переполнение при делении строки ";  // then i
+inline constexpr const char* kTextOverflowedRow = "Переполнение при делении уравнения ";  // then i + 1
 inline constexpr const char* kTextOverflowedBy = " на диагональный элемент ";  // then a[i][i]
 inline constexpr const char* kTextOverflowedEnd = ".";
 inline constexpr const char* kTextFillRightSides = "Заполните столбец свободных членов b: ";

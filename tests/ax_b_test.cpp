@@ -139,12 +139,13 @@ TEST(EquationsForm, ZeroOnTheDiagonalNamedAtTheFirstRowWithOne) {
     const char* about;
     const char* size;
     const char* rows;
-    const char* named;
+    const char* named;     // the equation, from 1, as its b prompt numbers it
+    const char* diagonal;  // its element's index, from 0, as its a prompts have it
   } kCases[] = {
-      {"the only row", "1", "0 \n", "0"},
-      {"the first row alone, as -0", "3", "-0 1 0 \n1 2 1 \n0 1 3 \n", "0"},
-      {"the first and the last rows", "3", "0 1 0 \n1 2 1 \n0 1 0 \n", "0"},
-      {"the last row alone", "4", "1 0 0 0 \n0 1 0 0 \n0 0 1 0 \n0 0 0 0 \n", "3"},
+      {"the only row", "1", "0 \n", "1", "0"},
+      {"the first row alone, as -0", "3", "-0 1 0 \n1 2 1 \n0 1 3 \n", "1", "0"},
+      {"the first and the last rows", "3", "0 1 0 \n1 2 1 \n0 1 0 \n", "1", "0"},
+      {"the last row alone", "4", "1 0 0 0 \n0 1 0 0 \n0 0 1 0 \n0 0 0 0 \n", "4", "3"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.about);
@@ -153,12 +154,12 @@ TEST(EquationsForm, ZeroOnTheDiagonalNamedAtTheFirstRowWithOne) {
     input += c.rows;
     std::string expected = "Ваша матрица системы Ax = b: \n\n";
     expected += c.rows;
-    expected += "\nНуль на диагонали в строке ";
+    expected += "\nНуль на диагонали в уравнении ";
     expected += c.named;
     expected += ": a[";
-    expected += c.named;
+    expected += c.diagonal;
     expected += "][";
-    expected += c.named;
+    expected += c.diagonal;
     expected += "] = 0.\nПереставьте уравнения так, чтобы диагональ не содержала нулей.\n\n";
     const ProgramRun result = runProgram(command("--ax-b"), input, kSettings);
     const size_t echo = result.output.find(inC("Ваша матрица системы Ax = b:"));
