@@ -48,7 +48,9 @@ bool isConsole(Stream stream) {
 // UTF-8 to UTF-16 with the system's converter; on a console the UTF-16 goes
 // out as it is, so the letters are right in every code page (866, 437,
 // 65001). Redirected, it becomes the Windows-1251 bytes of the texts, and the
-// C runtime's text mode ends each line with CRLF.
+// C runtime's text mode ends each line with CRLF. A letter the code page
+// lacks (in a name, or the system's words) becomes "?", which no name holds,
+// never the system's best fit, which shows another plausible name (Ü as U).
 void platformText(Stream stream, const char* text) {
   const bool console = isConsole(stream);
   int left = static_cast<int>(std::strlen(text));
@@ -60,7 +62,8 @@ void platformText(Stream stream, const char* text) {
       writeConsole(stream, wide, length);
     } else {
       char bytes[kPiece * 2];
-      const int size = WideCharToMultiByte(1251, 0, wide, length, bytes, sizeof bytes, nullptr, nullptr);
+      const int size =
+          WideCharToMultiByte(1251, WC_NO_BEST_FIT_CHARS, wide, length, bytes, sizeof bytes, "?", nullptr);
       streamOf(stream).write(bytes, size);
     }
     text += take;

@@ -295,6 +295,21 @@ TEST(WindowsNames, MissingOneNamedAsTyped) {
   }
 }
 
+// Redirected, the texts are Windows-1251 bytes: a letter of a name that the
+// code page lacks is shown as "?", never as a plausible other letter (the
+// system's best fit would show Ü as U, and another file's name).
+TEST(WindowsNames, OutsideTheCodePageShownWithASubstitute) {
+  const Target target = programUnderTest(ITERSOLVE_BINARY);
+  Folder folder("wine");
+  Target missing = target;
+  missing.command += ' ';
+  missing.command += windowsPath(folder, "Ünïcødé-нет.txt");
+  const ProgramRun run = runTarget(missing, "", localeSettings("LC_ALL=ru_RU.UTF-8"));
+  EXPECT_EQ(run.status, 66);
+  const std::string shown = windowsPath(folder, "?n?c?d?-нет.txt");
+  EXPECT_EQ(run.error, expectedText(target, "itersolve: не удаётся открыть " + shown + ": Файл не найден.\n", "CP1251"));
+}
+
 // /?, the Windows way to ask for help, gives the help.
 TEST(WindowsHelp, SlashQuestionMarkGivesTheHelp) {
   Target target = programUnderTest(ITERSOLVE_BINARY);
