@@ -2,7 +2,9 @@
 #include "output.h"
 
 #include <cstdio>
+#include <cstring>
 #include <iostream>
+#include <string>
 
 #include "format.h"
 #include "output_platform.h"
@@ -73,13 +75,45 @@ namespace {
 
 bool isWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
-// The subject as given, in quotes where it would not show as it is.
+// ASCII's controls, which a terminal would act on (a line end, ESC) rather
+// than show.
+bool isControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
+// A control character as the shell writes it in $'...': a letter where it
+// has one, else three octal digits (ESC as \033).
+std::string escaped(char c) {
+  const char* const letters = "\a\b\t\n\v\f\r";
+  if (const char* letter = c != '\0' ? std::strchr(letters, c) : nullptr) return {'\\', "abtnvfr"[letter - letters]};
+  const unsigned value = static_cast<unsigned char>(c);
+  return {'\\', static_cast<char>('0' + (value >> 6)), static_cast<char>('0' + ((value >> 3) & 7)),
+          static_cast<char>('0' + (value & 7))};
+}
+
+// The subject as given where it shows as it is. Where it would not (empty,
+// white space, a control character), it is quoted as GNU tools quote a
+// name, in the shell's own way (ls's shell-escape style), so that it reads
+// unmistakably and can be pasted back: the rest in '...' (a quote in it as
+// '\''), each run of controls in $'...', as 'a'$'\n''b' for a, a line end
+// and b. No control reaches the terminal.
 void writeSubject(const char* subject) {
   bool quoted = *subject == '\0';
-  for (const char* c = subject; *c && !quoted; c++) quoted = isWhiteSpace(*c);
-  if (quoted) platformBytes(Stream::Error, "'", 1);
-  platformSubject(Stream::Error, subject);
-  if (quoted) platformBytes(Stream::Error, "'", 1);
+  for (const char* c = subject; *c && !quoted; c++) quoted = isWhiteSpace(*c) || isControl(*c);
+  if (!quoted) {
+    platformSubject(Stream::Error, subject);
+    return;
+  }
+  std::string shown = *subject == '\0' ? "''" : "";
+  for (const char* c = subject; *c;) {
+    const bool controls = isControl(*c);
+    shown += controls ? "$'" : "'";
+    for (; *c && isControl(*c) == controls; c++) {
+      if (controls) shown += escaped(*c);
+      else if (*c == '\'') shown += "'\\''";
+      else shown += *c;
+    }
+    shown += '\'';
+  }
+  platformSubject(Stream::Error, shown.c_str());
 }
 
 }  // namespace

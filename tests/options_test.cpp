@@ -229,11 +229,11 @@ enum class Shown { Nothing, Report, Prompt, ClosedPrompt, Unchecked };
 
 struct FileCase {
   const char* about;
-  const char* args;  // "$" is the folder, "#" the pipe of HistoryReaderGone, "&" this test's binary
+  const char* args;  // "$/" is the folder's, "#" the pipe of HistoryReaderGone, "&" this test's binary
   In in;
   Way way;
   int status;         // -1: ended by SIGTERM
-  const char* error;  // UTF-8, "$" the folder, "%" the words for reason; null: not seen
+  const char* error;  // UTF-8, "$/" the folder's, "%" the words for reason; null: not seen
   int reason = 0;
   Shown shown;
   const char* empty = nullptr;    // a file made, empty afterwards
@@ -243,7 +243,7 @@ struct FileCase {
   int errorFlags = 0;               // O_APPEND (2>>F) or O_TRUNC (2>F)
   int passed = -1;                  // old.csv opened so, as descriptor "#" (3>>F, 3<>F, 3<F)
   const char* changed = nullptr;    // a file of the folder holding into afterwards,
-  const char* into = nullptr;       // "@O" the old history, "@H" the run's, "@S" the answers, "$" the folder
+  const char* into = nullptr;       // "@O" the old history, "@H" the run's, "@S" the answers, "$/" the folder's
 };
 
 const FileCase kFileCases[] = {
@@ -344,6 +344,12 @@ const FileCase kFileCases[] = {
      "itersolve: не удаётся записать &: %", ETXTBSY, Shown::Nothing},
     {"an empty name, quoted", "--trace=", In::System, Way::Run, 73, "itersolve: не удаётся создать '': %", ENOENT,
      Shown::Nothing},
+    // Control characters never reach the terminal: quoted as the shell
+    // would take the name back.
+    {"a name holding a line end and an ESC, quoted", "-t $/none/a\nb\033[0m", In::System, Way::Run, 73,
+     "itersolve: не удаётся создать '$/none/a'$'\\n''b'$'\\033''[0m': %", ENOENT, Shown::Nothing},
+    {"a name holding a quote and a space, quoted", "$/it's\tx", In::System, Way::Run, 66,
+     "itersolve: не удаётся открыть '$/it'\\''s'$'\\t''x': %", ENOENT, Shown::Nothing},
     // Read errors are errors, not the end of input.
     {"answers that do not exist", "$/absent.txt", In::System, Way::Run, 66,
      "itersolve: не удаётся открыть $/absent.txt: %", ENOENT, Shown::Nothing},
@@ -360,7 +366,7 @@ const FileCase kFileCases[] = {
 std::string ownBinary() { return std::filesystem::read_symlink("/proc/self/exe").string(); }
 
 std::string replaced(std::string text, const std::string& folder, const std::string& reason, int pipe) {
-  for (size_t at; (at = text.find('$')) != std::string::npos;) text.replace(at, 1, folder);
+  for (size_t at; (at = text.find("$/")) != std::string::npos;) text.replace(at, 1, folder);
   for (size_t at; (at = text.find('&')) != std::string::npos;) text.replace(at, 1, ownBinary());
   for (size_t at; (at = text.find('%')) != std::string::npos;) text.replace(at, 1, reason);
   for (size_t at; (at = text.find('#')) != std::string::npos;) text.replace(at, 1, std::to_string(pipe));
