@@ -9,6 +9,14 @@
 
 namespace {
 
+// The help's names of itself: on Windows /? too, the way Windows programs
+// are asked for theirs, in the same columns.
+#if defined(_WIN32)
+#define ITERSOLVE_HELP_NAMES "  -h, --help, /?    "
+#else
+#define ITERSOLVE_HELP_NAMES "  -h, --help        "
+#endif
+
 // --help and --version on standard output, the rest on standard error. Only
 // Cyrillic and ASCII, which every terminal's set holds.
 constexpr const char* kTextUsage =
@@ -25,7 +33,7 @@ constexpr const char* kTextUsage =
     "                    k,x1,...,xN,d,bound (\"-\" - в стандартный поток ошибок);\n"
     "                    прежнее содержимое ФАЙЛА заменяется, только когда\n"
     "                    начались итерации\n"
-    "  -h, --help        показать эту справку и выйти\n"
+    ITERSOLVE_HELP_NAMES "показать эту справку и выйти\n"
     "      --version     показать версию и выйти\n"
     "\n"
     "Код завершения: 0 - точность достигнута, условие сходимости не выполняется\n"

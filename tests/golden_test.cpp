@@ -79,6 +79,7 @@ TEST_P(Golden, OutputMatchesByteForByte) {
   }
 
   const Target target = programUnderTest(ITERSOLVE_BINARY);
+  if (transcript.posixOnly && target.windows) GTEST_SKIP() << "the Windows exe writes otherwise: windows_exe_test";
   std::vector<std::string> settings = localeSettings(console.locale);
   if (console.also) settings.push_back(console.also);
   Target withArgs = target;

@@ -22,6 +22,7 @@ bool parseTranscript(const std::string& text, Transcript* transcript, std::strin
     if (line.rfind("#! status ", 0) == 0) transcript->status = std::stoi(line.substr(10));
     else if (line.rfind("#! args ", 0) == 0) transcript->args = line.substr(8);
     else if (line.rfind("#! stderr ", 0) == 0) transcript->error += line.substr(10) + "\n";
+    else if (line == "#! posix-only") transcript->posixOnly = true;
     else if (transcript->about.empty()) transcript->about = line.substr(line.find_first_not_of("# "));
   }
   if (transcript->about.empty()) {

@@ -5,6 +5,7 @@
 //   #! args --help         (optional; the command line's arguments, by spaces)
 //   #! status 1            (optional; the exit status, 0 by default)
 //   #! stderr <text>       (optional; one expected line of standard error)
+//   #! posix-only          (optional; Windows writes otherwise, and its own test holds it)
 //   Введите размер квадратной матрицы: «2»
 //   ...
 // Text in «» is typed, followed by Enter; everything else after the header
@@ -20,6 +21,7 @@ struct Transcript {
   std::string error;   // expected standard error, UTF-8
   std::string args;    // the arguments, separated by spaces; empty for none
   int status = 0;
+  bool posixOnly = false;  // not the Windows exe's: its own test holds its output
 };
 
 // False, with a reason in problem, when the text is not a transcript.

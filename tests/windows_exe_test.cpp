@@ -310,14 +310,22 @@ TEST(WindowsNames, OutsideTheCodePageShownWithASubstitute) {
   EXPECT_EQ(run.error, expectedText(target, "itersolve: не удаётся открыть " + shown + ": Файл не найден.\n", "CP1251"));
 }
 
-// /?, the Windows way to ask for help, gives the help.
+// /?, the Windows way to ask for help, gives the help, as --help does, and
+// the help says so, in its -h line: the usage's, with /? beside --help.
 TEST(WindowsHelp, SlashQuestionMarkGivesTheHelp) {
-  Target target = programUnderTest(ITERSOLVE_BINARY);
   const Transcript help = transcriptOf("options_help.txt");
-  target.command += " /?";
-  const ProgramRun run = runTarget(target, "", {"LC_ALL=C"});
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.output, expectedText(target, help.output, "CP1251"));
+  std::string windowsHelp = help.output;
+  const std::string line = "  -h, --help        ", windowsLine = "  -h, --help, /?    ";
+  ASSERT_NE(windowsHelp.find(line), std::string::npos);
+  windowsHelp.replace(windowsHelp.find(line), line.size(), windowsLine);
+  for (const char* asked : {" /?", " --help"}) {
+    SCOPED_TRACE(asked);
+    Target target = programUnderTest(ITERSOLVE_BINARY);
+    target.command += asked;
+    const ProgramRun run = runTarget(target, "", {"LC_ALL=C"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, expectedText(target, windowsHelp, "CP1251"));
+  }
 }
 
 // The history is never the answers' file, by any name, on standard input
