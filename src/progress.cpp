@@ -186,9 +186,11 @@ void progressSampleAndCompose(Progress* progress, double now, const ProgressView
                               ProgressLine& line) {
   Forms fields[kFieldCount] = {};
   NumberText digits;
-  formatInteger(view.passes, digits);
+  // The count the report gives as «Число итераций»: the passes after the
+  // first, so that the line and the report count alike.
+  formatInteger(view.passes - 1, digits);
   GroupedText grouped;
-  formatGrouped(view.passes, grouped);
+  formatGrouped(view.passes - 1, grouped);
   append(&fields[kCount].form[kShortest], digits);
   append(&fields[kCount].form[kShorter], grouped);
   append(&fields[kCount].form[kLonger], kTextProgressPasses);

@@ -81,8 +81,8 @@ void progressRemember(Progress* progress, double now, const ProgressView& view);
 // Takes the view at now into the measurement, and composes from it the
 // drawing for a terminal of width columns (0: unknown, taken as 80), in one
 // column less than the width. Its fields, in the order they are kept as the
-// width shrinks: the pass count ("Итерации: 85 180 416", or the number
-// alone), the time left or a word on the fall (", осталось ≈ 4 с", or
+// width shrinks: the count of iterations as the report counts them, the
+// passes less one ("Итерации: 85 180 415", or the number alone), the time left or a word on the fall (", осталось ≈ 4 с", or
 // ", ≈ 4 с"), d (", изменение 2.9e-09", or ", изм. 2.9e-09") and the bound
 // (", нужно меньше 1e-16", or ", нужно < 1e-16"); shown in the order count,
 // d, bound, time. Empty when not even the number fits.

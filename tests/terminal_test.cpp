@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "interrupt.h"
+#include "pass_loop.h"
 #include "pseudo_terminal.h"
 #include "run_program.h"
 #include "runner_paths.h"
@@ -174,6 +176,32 @@ TEST(Progress, TimeLeftInEveryDrawingAtEightyAndThirtyColumns) {
       EXPECT_NE(drawing.find(run.unit), std::string::npos) << '"' << drawing << '"';
       EXPECT_LT(columns(drawing), run.width) << '"' << drawing << '"';
     }
+  }
+}
+
+// The count a drawing shows and the report's «Число итераций» are one
+// count, the passes less one: each drawing's, at the end of a stretch, and
+// the report's, at the end of the stretch the request came in, are a
+// multiple of the stretch less one, and the report's is the largest.
+TEST(Progress, CountsAsTheReportCounts) {
+  const Session session = typeThenInterrupt(80, 3);
+  const std::vector<std::string> drawings = drawingsOn(session.screen);
+  ASSERT_GE(drawings.size(), 2u) << session.screen;
+  const auto number = [](const std::string& text, size_t at) {
+    std::string digits;
+    for (; at < text.size() && (std::isdigit(static_cast<unsigned char>(text[at])) || text[at] == ' '); at++)
+      if (text[at] != ' ') digits += text[at];
+    return digits.empty() ? -1LL : std::stoll(digits);
+  };
+  const std::string label = "Число итераций: ";
+  const long long reported = number(session.screen, session.screen.rfind(label) + label.size());
+  const long long stretch = stretchOf(1);
+  EXPECT_EQ((reported + 1) % stretch, 0) << reported;
+  for (const std::string& drawing : drawings) {
+    ASSERT_EQ(drawing.rfind(kProgress, 0), 0u) << drawing;
+    const long long drawn = number(drawing, kProgress.size());
+    EXPECT_EQ((drawn + 1) % stretch, 0) << '"' << drawing << '"';
+    EXPECT_LT(drawn, reported) << '"' << drawing << '"';
   }
 }
 
