@@ -218,24 +218,47 @@ int jobOn(int master, std::string* screen) {
 // stops, so the shell's word on it and what is typed next meet a clean line;
 // fg draws it again at the next tick, and Ctrl-C still ends the run with its
 // report.
-TEST(Progress, CtrlZErasesTheLineBeforeTheStop) {
+// The program as an interactive shell's foreground job, on a terminal of
+// 80 columns: the job, the shell's child, is killed however the test ends,
+// and the shell with its guard.
+struct ForegroundJob {
+  int master = -1;
+  std::unique_ptr<Child> shell;
+  int job = -1;
+  std::string screen;
+  ~ForegroundJob() {
+    if (job > 0) kill(job, SIGKILL);
+    if (master >= 0) close(master);
+  }
+  // Reads the terminal until the shell has ended, and collects it.
+  void finish() {
+    readToTheEnd(master, &screen);
+    close(master);
+    master = -1;
+    shell->wait();
+  }
+};
+
+void startForegroundJob(ForegroundJob* run) {
   Terminal terminal = openRawTerminal(80);
   ASSERT_GE(terminal.master, 0);
-  Child shell(spawnForegroundJob(ITERSOLVE_BINARY, kSettings, terminal.name));
+  run->master = terminal.master;
+  run->shell = std::make_unique<Child>(spawnForegroundJob(ITERSOLVE_BINARY, kSettings, terminal.name));
   close(terminal.slave);
-  std::string screen;
-  const int job = jobOn(terminal.master, &screen);
-  ASSERT_GT(job, 0) << screen;
-  struct KillJob {  // the shell's child: it must not outlive a failed check
-    int pid;
-    ~KillJob() { kill(pid, SIGKILL); }
-  } killJob{job};
-  ASSERT_EQ(write(terminal.master, kEndlessRun.data(), kEndlessRun.size()),
-            static_cast<ssize_t>(kEndlessRun.size()));
-  ASSERT_TRUE(readUntilShown(terminal.master, &screen, kErase + kProgress, 2)) << screen;
-  ASSERT_EQ(write(terminal.master, "\x1a", 1), 1);
+  run->job = jobOn(run->master, &run->screen);
+  ASSERT_GT(run->job, 0) << run->screen;
+}
+
+TEST(Progress, CtrlZErasesTheLineBeforeTheStop) {
+  ForegroundJob run;
+  ASSERT_NO_FATAL_FAILURE(startForegroundJob(&run));
+  const int master = run.master, job = run.job;
+  std::string& screen = run.screen;
+  ASSERT_EQ(write(master, kEndlessRun.data(), kEndlessRun.size()), static_cast<ssize_t>(kEndlessRun.size()));
+  ASSERT_TRUE(readUntilShown(master, &screen, kErase + kProgress, 2)) << screen;
+  ASSERT_EQ(write(master, "\x1a", 1), 1);
   ASSERT_TRUE(waitUntilJobStopped(job));
-  ASSERT_TRUE(readUntilShown(terminal.master, &screen, "stopped", 1)) << screen;
+  ASSERT_TRUE(readUntilShown(master, &screen, "stopped", 1)) << screen;
   // The last drawing, whole, and then at once the erase.
   const size_t last = screen.rfind(kErase + kProgress), end = screen.find('\r', last + kErase.size());
   ASSERT_NE(end, std::string::npos) << screen;
@@ -243,12 +266,10 @@ TEST(Progress, CtrlZErasesTheLineBeforeTheStop) {
                                                               << screen.substr(last);
 
   const int drawn = count(screen, kErase + kProgress);
-  ASSERT_EQ(write(terminal.master, "\n", 1), 1);  // fg
-  EXPECT_TRUE(readUntilShown(terminal.master, &screen, kErase + kProgress, drawn + 1)) << screen;
-  ASSERT_EQ(write(terminal.master, "\x03", 1), 1);
-  readToTheEnd(terminal.master, &screen);
-  close(terminal.master);
-  shell.wait();
+  ASSERT_EQ(write(master, "\n", 1), 1);  // fg
+  EXPECT_TRUE(readUntilShown(master, &screen, kErase + kProgress, drawn + 1)) << screen;
+  ASSERT_EQ(write(master, "\x03", 1), 1);
+  run.finish();
   EXPECT_NE(screen.find(kErase + "Точность не достигнута: счёт прерван.\n"), std::string::npos) << screen;
   EXPECT_TRUE(endsWith(screen, kReportEnd)) << screen;
 }
@@ -268,33 +289,24 @@ TEST(Prompt, DrawnAgainAfterCtrlZAndFg) {
   const std::string answers = "1\n0.1\n0.5\n1\n1\n";
   for (const auto& stop : kStops) {
     SCOPED_TRACE(stop.prompt);
-    Terminal terminal = openRawTerminal(80);
-    ASSERT_GE(terminal.master, 0);
-    Child shell(spawnForegroundJob(ITERSOLVE_BINARY, kSettings, terminal.name));
-    close(terminal.slave);
-    std::string screen;
-    const int job = jobOn(terminal.master, &screen);
-    ASSERT_GT(job, 0) << screen;
-    struct KillJob {  // the shell's child: it must not outlive a failed check
-      int pid;
-      ~KillJob() { kill(pid, SIGKILL); }
-    } killJob{job};
+    ForegroundJob run;
+    ASSERT_NO_FATAL_FAILURE(startForegroundJob(&run));
+    const int master = run.master, job = run.job;
+    std::string& screen = run.screen;
     const std::string typed = stop.typed;
-    ASSERT_EQ(write(terminal.master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
-    ASSERT_TRUE(readUntilShown(terminal.master, &screen, stop.prompt, 1)) << screen;
+    ASSERT_EQ(write(master, typed.data(), typed.size()), static_cast<ssize_t>(typed.size()));
+    ASSERT_TRUE(readUntilShown(master, &screen, stop.prompt, 1)) << screen;
     ASSERT_TRUE(waitUntilReading(job, 0));
-    ASSERT_EQ(write(terminal.master, "0.\x1a", 3), 3);  // half an answer, then Ctrl-Z
+    ASSERT_EQ(write(master, "0.\x1a", 3), 3);  // half an answer, then Ctrl-Z
     ASSERT_TRUE(waitUntilJobStopped(job));
-    ASSERT_TRUE(readUntilShown(terminal.master, &screen, "stopped\n", 1)) << screen;
-    ASSERT_EQ(write(terminal.master, "\n", 1), 1);  // fg
-    ASSERT_TRUE(readUntilShown(terminal.master, &screen, stop.prompt, 2)) << screen;
+    ASSERT_TRUE(readUntilShown(master, &screen, "stopped\n", 1)) << screen;
+    ASSERT_EQ(write(master, "\n", 1), 1);  // fg
+    ASSERT_TRUE(readUntilShown(master, &screen, stop.prompt, 2)) << screen;
     EXPECT_EQ(screen.substr(screen.find("stopped\n") + 8), stop.prompt) << "the prompt, and only it, again";
     ASSERT_TRUE(waitUntilReading(job, 0));
     const std::string rest = answers.substr(typed.size());
-    ASSERT_EQ(write(terminal.master, rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
-    readToTheEnd(terminal.master, &screen);
-    close(terminal.master);
-    shell.wait();
+    ASSERT_EQ(write(master, rest.data(), rest.size()), static_cast<ssize_t>(rest.size()));
+    run.finish();
     EXPECT_TRUE(endsWith(screen, "Третья норма матрицы A: 0.5\n\n\n")) << screen;
   }
 }
