@@ -34,20 +34,19 @@ HistoryOpening sinkOpen(HistorySink* sink, const char* path, bool* on) {
   if (path == nullptr) return HistoryOpening::Opened;
   sink->named = std::strcmp(path, "-") != 0;
   sink->fd = 2;
-  sink->through = true;
   if (sink->named) {
     const HistoryFile file = openHistory(path);
     if (file.fd < 0) return file.existed ? HistoryOpening::CannotWrite : HistoryOpening::CannotCreate;
     sink->fd = file.fd;
-    sink->through = file.through;
-    if (!sink->through && sameFile(sink->fd, 2)) {
+    sink->replaces = !file.through;
+    if (sink->replaces && sameFile(sink->fd, 2)) {
       sink->fd = historyThrough(sink->fd, 2);
-      sink->through = true;
+      sink->replaces = false;
     }
   }
   if (sameFile(sink->fd, 0)) return HistoryOpening::SameAsAnswers;
   if (sink->named && sameFile(sink->fd, 1)) return HistoryOpening::SameAsReport;
-  if (sink->named && sink->through) {
+  if (sink->named && !sink->replaces) {
     const ThroughFit fit = throughFit(sink->fd);
     if (fit == ThroughFit::ReadOnly) return HistoryOpening::CannotWrite;
     if (fit == ThroughFit::OverBytes) return HistoryOpening::WouldOverwrite;
@@ -61,7 +60,7 @@ void sinkTested(HistorySink*, const TestedSystem&) {}
 
 // The file's old bytes go only now, when there is a history to replace them.
 bool sinkBegin(HistorySink* sink, int N, int) {
-  if (!sink->through && !emptyHistory(sink->fd)) return false;
+  if (sink->replaces && !emptyHistory(sink->fd)) return false;
   HistoryLine header;
   return put(sink, header, formatHistoryHeader(N, header));
 }

@@ -8,7 +8,7 @@ inline constexpr int kHistoryBufferSize = 1 << 14;
 struct HistorySink {
   int fd;
   bool named;    // a file named, not standard error
-  bool through;  // written where a descriptor the program was started with writes: its bytes are never emptied
+  bool replaces;  // opened by its name: the first pass replaces its bytes (not a descriptor the program was started with)
   int buffered;
   char buffer[kHistoryBufferSize];
 };
