@@ -338,7 +338,8 @@ const kCases = [
       await p.until(([n]) => (document.getElementById('transcript').textContent.match(/Неверное значение!/g) || []).length === n,
                     [n], 'the line sent afterwards');
       const text = await p.text();
-      check(!text.includes('^C') && text.includes('Введите размер квадратной матрицы: 0.125\nНеверное значение!'),
+      check(!text.includes('^C') && text.includes('Введите размер квадратной матрицы: 0.125\nНеверное значение!\n' +
+                                                  'itersolve: размер матрицы - целое число от 1 до 10\n'),
             documentSees ? 'the run was not ended' : 'nor where the document\'s selection leaves out the field\'s', text);
     }
   }],
