@@ -271,7 +271,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int status;
   {
     StandardStreams streams(&input, &out, &err);
-    status = axB ? runAxBDialogue(&history) : runDialogue(&history);
+    status = axB ? runAxBDialogue(Solving(), false, &history) : runDialogue(Solving(), &history);
   }
   if (const char* why = strayed(out.text, withoutHints(err.text), status, items, axB)) {
     std::fprintf(stderr, "output strays at: %s (status %d)\n%s\n", why, status, out.text.c_str());
