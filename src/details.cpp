@@ -27,6 +27,7 @@ constexpr const char* kTextAPrioriNone = "не определена";
 constexpr const char* kTextPassesMade = " (сделано итераций: ";                // then the passes
 constexpr const char* kTextPassesInReport = "; в отчёте - на одну меньше)";
 constexpr const char* kTextAPosteriori = "Апостериорная оценка погрешности q/(1 - q) * ||X(k) - X(k-1)||: ";
+constexpr const char* kTextStoodStill = " (X перестал меняться в арифметике double: ошибок округления оценка не учитывает)";
 constexpr const char* kTextResidualForm = "Невязка ||X - (AX + B)||: ";
 constexpr const char* kTextResidualTyped = "Невязка ||b - Ax|| исходной системы: ";
 
@@ -321,10 +322,13 @@ void writeDetails(const RunFacts& run) {
   writeText(kTextPassesMade);
   writeInteger(run.passes);
   writeLine(kTextPassesInReport);
-  writeNumberLine(kTextAPosteriori, run.q / (1 - run.q) * run.change);  // q/(1 - q) * d
+  writeText(kTextAPosteriori);
+  writeReal(run.q / (1 - run.q) * run.change);  // q/(1 - q) * d
+  if (run.change == 0 && run.N > 0) writeText(kTextStoodStill);
+  newline();
   writeNumberLine(run.typed ? kTextResidualTyped : kTextResidualForm, residualLength(run));
   writeRadius(run.method, iterationRadius(run.A, run.N, run.method));
-  writeFirstPass(run, X1);
+  if (run.N > 0) writeFirstPass(run, X1);
   newline();
 }
 
