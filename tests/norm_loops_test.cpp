@@ -88,7 +88,10 @@ std::vector<NormSystem> normSystems() {
   std::uniform_real_distribution<double> small(-0.1, 0.1), large(0.6, 1), term(-5, 5), norm(0.5, 0.99);
   for (int N = 2; N <= kCapacity; N++)
     for (Norm kind : {Norm::Rows, Norm::Columns}) {
-      NormSystem s = {"random, N = " + std::to_string(N), N, kind, {}, {}};
+      // Built in steps: GCC 12 for i686 warns, wrongly, of a literal joined with a string in one expression.
+      std::string about = "random, N = ";
+      about += std::to_string(N);
+      NormSystem s = {about, N, kind, {}, {}};
       std::vector<int> columns(N);
       for (int i = 0; i < N; i++) columns[i] = i;
       std::shuffle(columns.begin(), columns.end(), random);
