@@ -2,8 +2,10 @@
 #include "details.h"
 
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 
+#include "format.h"
 #include "output.h"
 #include "spectral.h"
 
@@ -88,6 +90,17 @@ void writeLine(const char* text) {
   newline();
 }
 
+// A value compared with 1, as a norm or rho is: in six digits, unless they
+// would read as 1 for a value that is not, then in as many more as tell it
+// from 1 ("0.9999999 - меньше 1", never "1 - меньше 1").
+void writeAgainstOne(double value) {
+  NumberText digits;
+  formatReal(value, digits);
+  for (int significant = 7; value != 1 && std::strcmp(digits, "1") == 0 && significant <= 17; significant++)
+    formatGeneral(value, significant, digits);
+  writeText(digits);
+}
+
 void writeNumberLine(const char* text, double value) {
   writeText(text);
   writeReal(value);
@@ -100,7 +113,7 @@ void writeRadius(int method, double radius) {
   if (std::isnan(radius)) {
     writeText(kTextRadiusUnknown);
   } else {
-    writeReal(radius);
+    writeAgainstOne(radius);
     writeText(radius < 1 ? kTextBelowOne : kTextNotBelowOne);
   }
   newline();
@@ -335,11 +348,11 @@ void writeDetails(const RunFacts& run) {
 void writeRefusalDetails(const Matrix A, int N, int method, Norm tested) {
   writeHeading(kTextHeading[normIndex(tested)]);
   writeText(kTextNorms);
-  writeReal(rowSumNorm(A, N, N));
+  writeAgainstOne(rowSumNorm(A, N, N));
   writeText(kTextNormsL);
-  writeReal(columnSumNorm(A, N, N));
+  writeAgainstOne(columnSumNorm(A, N, N));
   writeText(kTextNormsK);
-  writeReal(euclideanNorm(A, N, N));
+  writeAgainstOne(euclideanNorm(A, N, N));
   newline();
   const bool known = method == kSimpleIteration || method == kSeidelIteration;
   for (int judged : {kSimpleIteration, kSeidelIteration}) {
