@@ -25,9 +25,17 @@ template <int N>
 // operations (EVEX-encoded where a register above 15 takes part), with room
 // for the three X, the spreads and the sums that AVX2's 16 registers do not
 // hold at N = 9, where the four of X's first rows is spilled and reloaded on
-// the chain from one pass to the next.
+// the chain from one pass to the next. GCC is told to keep to 256-bit
+// vectors where it copies blocks of its own accord, as in AVX2's loop;
+// Clang has no such word in a target attribute, and would drop the whole
+// attribute for it.
+#if defined(__clang__)
+#define ITERSOLVE_AVX512_TARGET "avx2,avx512f,avx512vl"
+#else
+#define ITERSOLVE_AVX512_TARGET "avx2,avx512f,avx512vl,prefer-vector-width=256"
+#endif
 template <int N>
-[[gnu::noinline, gnu::flatten, gnu::target("avx2,avx512f,avx512vl,prefer-vector-width=256")]] bool avx512Loop(
+[[gnu::noinline, gnu::flatten, gnu::target(ITERSOLVE_AVX512_TARGET)]] bool avx512Loop(
     const Matrix A, const Vector B, const StoppingRule& rule, LoopState* state, PassCount until) {
   return simpleStretch<N, 4, Spreading::Avx2>(A, B, rule, state, until);
 }
