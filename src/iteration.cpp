@@ -21,9 +21,9 @@ namespace {
 // fours against 19 pipelined). Without AVX or WebAssembly (ARM64, 32-bit
 // x86) the rows are as first measured on a Zen 3. With AVX-512VL (the same
 // Zen 5) AVX2's fours compiled for its 32 registers keep X's first four in
-// a register at N = 9 (6.65 ns against 8.12), and are no quicker elsewhere
-// (N = 10: 7.53 against 7.19). Other CPUs differ, which the timing after
-// kTuneAfter finds out.
+// a register at N = 9 (6.65 ns against 8.11), are 2-3% quicker at N = 5 and
+// 7 and slower at N = 10 (7.52 against 7.17). Other CPUs differ, which the
+// timing after kTuneAfter finds out.
 constexpr SimpleLayout kS = SimpleLayout::Singles, kP = SimpleLayout::Pairs, kQ = SimpleLayout::QuadsAvx,
                        kQ2 = SimpleLayout::QuadsAvx2, kQ5 = SimpleLayout::QuadsAvx512,
                        kSo = SimpleLayout::SinglesInOrder, kPo = SimpleLayout::PairsInOrder,
@@ -33,7 +33,7 @@ constexpr SimpleLayout kFirst[5][kCapacity + 1] = {
     /* AVX       */ {kS, kS, kS, kSo, kP, kP, kP, kQ, kQ, kQ, kQ},
     /* AVX2      */ {kS, kS, kS, kSo, kQ2, kQ2, kQ2, kQ2, kQ2, kQ2, kQ2},
     /* SIMD128   */ {kS, kS, kS, kSo, kPo, kWo, kWo, kWo, kPo, kPo, kWo},
-    /* AVX-512VL */ {kS, kS, kS, kSo, kQ2, kQ2, kQ2, kQ2, kQ2, kQ5, kQ2},
+    /* AVX-512VL */ {kS, kS, kS, kSo, kQ2, kQ5, kQ2, kQ5, kQ2, kQ5, kQ2},
 };
 
 // A run that has taken this long times the layouts: a trial takes some tens
