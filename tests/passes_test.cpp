@@ -354,7 +354,7 @@ TEST(PassLoops, BitIdenticalAcrossASwitchOfLayout) {
     s.about = "a slow system, N = " + std::to_string(N);
     s.N = N;
     s.method = kSimpleIteration;
-    randomSystem(random, N, N <= 4 ? 0.99999 : 0.9999, true, s.A, s.B);  // the smallest have the longest stretches
+    randomSystem(random, N, N <= 4 ? 0.999995 : 0.9999, true, s.A, s.B);  // the smallest have the longest stretches
     s.bound = boundOf(s.A, N, 1e-9);
     const IterationResult result = expectAllAgree(s);
     EXPECT_GT(result.passes, 2 * trialEnd(N)) << s.about;
@@ -529,6 +529,14 @@ TEST(PassLoops, ProductStartsWithTheAvx2LoopWhereTheCpuHasIt) {
   if (!layoutRuns(SimpleLayout::QuadsAvx2)) GTEST_SKIP() << "no AVX2 on this CPU";
   EXPECT_EQ(productPlan(kSimpleIteration, 10).first, SimpleLayout::QuadsAvx2);
   EXPECT_EQ(productPlan(kSimpleIteration, 10).tuneAfter, 0.5);
+}
+
+// Where the CPU has AVX-512VL (and its system saves its registers), N = 9
+// starts with the fours compiled for its 32 registers, which alone hold its
+// X without a spill.
+TEST(PassLoops, ProductStartsNineWithTheAvx512LoopWhereTheCpuHasIt) {
+  if (!layoutRuns(SimpleLayout::QuadsAvx512)) GTEST_SKIP() << "no AVX-512VL on this CPU";
+  EXPECT_EQ(productPlan(kSimpleIteration, 9).first, SimpleLayout::QuadsAvx512);
 }
 
 }  // namespace
