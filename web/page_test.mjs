@@ -411,6 +411,8 @@ const kCases = [
     await p.answer('2');
     await p.waitFor('Введите точность вычислений: ', 'the second prompt');
     await p.page.locator('#end-input').click();
+    await p.waitForSelector('#ask', '«Конец ввода» in a dialogue begun asks first');
+    await p.page.locator('#ask-yes').click();
     await p.waitFor('itersolve: ввод данных прерван\n' + kStartAgain, '«Конец ввода»');
     await p.newRun();
     await p.page.locator('#line').focus();
@@ -681,8 +683,10 @@ const kCases = [
   ['the count of passes against the report\'s count, said once beside the report', async (p) => {
     await p.paste(kSystemText);
     await p.waitFor(kStartAgain, 'the report');
+    // The printed report's copy is for paper alone.
     const notes = await p.page.evaluate(() => Array.from(document.querySelectorAll('body *'))
-      .filter((e) => e.children.length === 0 && /на единицу меньше/.test(e.textContent)).map((e) => e.id + ': ' + e.textContent));
+      .filter((e) => e.children.length === 0 && /на единицу меньше/.test(e.textContent) && !e.closest('.print-report'))
+      .map((e) => e.id + ': ' + e.textContent));
     check(notes.length === 1 && notes[0].includes('6 проходов') && notes[0].includes('«Число итераций: 5»'),
           'one note: 6 passes are 5 iterations', notes.join('\n'));
   }],
@@ -692,8 +696,8 @@ const kCases = [
     const inputs = [kSystemText, '1 0.001\n0.99995\n1\n1\n'];
     for (const [n, input] of inputs.entries()) {
       await p.paste(input);
-      await p.until(([wanted, n]) => document.querySelectorAll('#transcript .note').length === n + 1, [kStartAgain, n],
-                    'the report');
+      await p.until(([wanted, n]) => Array.from(document.querySelectorAll('#transcript .note'))
+        .filter((note) => note.textContent.startsWith(wanted)).length === n + 1, [kStartAgain, n], 'the report');
       const { trace } = native(input, [], true);
       const rows = trace.toString('utf8').trim().split('\n');
       await p.page.locator('#table-toggle').click();
@@ -823,18 +827,24 @@ const kCases = [
     check(scrolls, 'the transcript scrolls as the page does');
   }, 'phone'],
 
-  ['phone: a 10x10 system scrolls sideways, never wraps a row; so does its table', async (p) => {
+  ['phone: a 10x10 system scrolls sideways, never wraps a row, and says so; so does its table', async (p) => {
     await p.paste(kTenByTen);
     await p.waitFor(kStartAgain, 'the 10x10 report');
     const shown = await p.page.evaluate(() => {
       const transcript = document.getElementById('transcript');
       const height = parseFloat(getComputedStyle(transcript).lineHeight);
-      return { wrapped: Array.from(transcript.querySelectorAll('.line'))
-                 .filter((l) => l.getBoundingClientRect().height > height * 1.5).map((l) => l.textContent),
-               scrolls: transcript.scrollWidth > transcript.clientWidth };
+      const lines = Array.from(transcript.querySelectorAll('.line'));
+      const words = (l) => /[А-Яа-яЁё]{2,}/.test(l.textContent);
+      return { wrapped: lines.filter((l) => !words(l) && l.getBoundingClientRect().height > height * 1.5)
+                 .map((l) => l.textContent),
+               cut: lines.filter((l) => words(l) && l.scrollWidth > l.clientWidth + 1).map((l) => l.textContent),
+               scrolls: transcript.scrollWidth > transcript.clientWidth,
+               cue: getComputedStyle(transcript.parentElement, '::after').content };
     });
-    check(shown.wrapped.length === 0 && shown.scrolls, 'each row on one line, the transcript scrolling sideways',
+    check(shown.wrapped.length === 0 && shown.scrolls, 'each row of numbers on one line, the transcript scrolling sideways',
           shown.wrapped.join('\n'));
+    check(shown.cut.length === 0, 'a line of words wraps rather than hide its end', shown.cut.join('\n'));
+    check(shown.cue.includes('→'), 'an arrow at the edge says the rows go on', shown.cue);
     await p.page.locator('#table-toggle').tap();
     await p.waitForSelector('#table tbody tr', 'the table');
     const table = await p.page.evaluate(() => {
