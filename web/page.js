@@ -522,6 +522,8 @@
   // a lone \r) and tabs stay. Whole lines go to the program at once; what
   // follows the last line end stays in the field.
   field.addEventListener('input', () => { engaged = true; });
+  // A tap on the field: the student is about to answer; the keys above it come into view.
+  field.addEventListener('click', () => { engaged = true; keepInView(); });
   field.addEventListener('paste', (event) => {
     engaged = true;
     const text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';

@@ -24,7 +24,8 @@
       ['eps', exact(s.eps)], ['method', String(s.method)],
       ['norm', s.norm], ['details', s.details ? '1' : '0'], ['reorder', s.reorder ? '1' : '0'], ['start', s.start],
     ];
-    return '#' + kPrefix + fields.map(([key, value]) => `${key}=${encodeURIComponent(value)}`).join('&');
+    // Numbers, commas and semicolons stand as they are in a fragment: the link stays readable.
+    return '#' + kPrefix + fields.map(([key, value]) => `${key}=${value}`).join('&');
   }
 
   // The system in fragment hash, or null when it holds none; { broken: true }
