@@ -34,7 +34,7 @@ void slowSystem(int N, double q, Matrix A, Vector B) {
 double timedRun(const Plan& plan, const Matrix A, const Vector B, int N, double bound, PassCount* passes) {
   Vector X;
   const double start = progressClock();
-  *passes = iterateWith(plan, A, B, N, bound, kSimpleIteration, X, nullptr, nullptr).passes;
+  *passes = iterateWith(plan, A, B, N, bound, kSimpleIteration, Norm::Frobenius, B, X, nullptr, nullptr).passes;
   return progressClock() - start;
 }
 

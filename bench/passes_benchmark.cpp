@@ -225,7 +225,7 @@ void SeidelUnrolled(benchmark::State& state) {
 void Simple(benchmark::State& state, int N, SimpleLayout layout) {
   const Plan plan = {layout, kNever, 0, 1, nullptr};
   runs(state, N, kLoopNorm, [plan](const Matrix A, const Vector B, int n, double q, Vector X) {
-    return iterateWith(plan, A, B, n, boundFor(q), kSimpleIteration, X, nullptr, nullptr).passes;
+    return iterateWith(plan, A, B, n, boundFor(q), kSimpleIteration, Norm::Frobenius, B, X, nullptr, nullptr).passes;
   });
 }
 
@@ -240,7 +240,7 @@ void Product(benchmark::State& state, int method, int N, double q, History* hist
   Progress progress;
   progressStart(&progress, false, 0);
   runs(state, N, q, [method, &progress, history](const Matrix A, const Vector B, int n, double norm, Vector X) {
-    return iterate(A, B, n, kEps, norm, method, X, &progress, history).passes;
+    return iterate(A, B, n, kEps, norm, method, Norm::Frobenius, B, X, &progress, history).passes;
   });
 }
 

@@ -1,6 +1,7 @@
 // layouts.h: the pass loops of each method, size and layout, and which layouts this CPU runs.
 #pragma once
 
+#include "norms.h"
 #include "pass_loop.h"
 
 // How a simple pass lays out its rows in registers: one to a register, two,
@@ -37,3 +38,7 @@ PassLoop simpleLoopFor(SimpleLayout layout, int N);
 
 // The Seidel loop for N rows, 0 <= N <= kCapacity. seidel_loops.cpp.
 PassLoop seidelLoopFor(int N);
+
+// The loop of method (1 or 2) whose passes measure their change in norm, m
+// or l (not Frobenius), for N rows, 0 <= N <= kCapacity. norm_loops.cpp.
+PassLoop normLoopFor(int method, Norm norm, int N);

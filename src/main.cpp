@@ -60,7 +60,8 @@ int run(int argc, char** argv) {
     case HistoryOpening::SameAsAnswers: return fileError(kTextSameAsAnswers, options.history, kStatusUsage, false);
     case HistoryOpening::SameAsReport: return fileError(kTextSameAsReport, options.history, kStatusUsage, false);
   }
-  int ended = options.axB ? runAxBDialogue(&history) : runDialogue(&history);
+  int ended = options.axB ? runAxBDialogue(options.solving, options.reorder, &history)
+                          : runDialogue(options.solving, &history);
   if (ended == 1 && inputFailed()) ended = readFailure(fromFile ? options.input : nullptr);
   holdOwnWindow();
   return ended;

@@ -303,7 +303,7 @@ IterationResult expectAllAgree(const System& s) {
   for (const Way& way : ways(s.method, s.N)) {
     SCOPED_TRACE(way.name);
     Vector X;
-    const IterationResult result = iterateWith(way.plan, s.A, s.B, s.N, s.bound, s.method, X, nullptr, nullptr);
+    const IterationResult result = iterateWith(way.plan, s.A, s.B, s.N, s.bound, s.method, Norm::Frobenius, s.B, X, nullptr, nullptr);
     if (way.switches && result.passes > trialEnd(s.N)) {
       EXPECT_EQ(trialClock.running, layoutsThatRun().back());
     }
@@ -408,7 +408,7 @@ TEST(PassLoops, HistoryHoldsThePlainLoopsRows) {
       History history = {};
       history.sink = &sink;
       Vector X;
-      const IterationResult result = iterateWith(way.plan, s.A, s.B, s.N, s.bound, s.method, X, nullptr, &history);
+      const IterationResult result = iterateWith(way.plan, s.A, s.B, s.N, s.bound, s.method, Norm::Frobenius, s.B, X, nullptr, &history);
       EXPECT_FALSE(historyFailed(&history));
       expectPlainHistory(s.A, s.B, s.N, s.bound, s.method, result, file);
       std::fclose(file);
@@ -445,7 +445,7 @@ TEST(LayoutTrial, OneSlowTurnDoesNotLoseTheRace) {
   slowTurn = {layoutsThatRun().back(), 0, 0, SimpleLayout::Singles};
   Vector X;
   const IterationResult result = iterateWith({SimpleLayout::Singles, 0, 1, 2, lastSlowOnce}, s.A, s.B, s.N,
-                                             boundOf(s.A, s.N, 1e-9), kSimpleIteration, X, nullptr, nullptr);
+                                             boundOf(s.A, s.N, 1e-9), kSimpleIteration, Norm::Frobenius, s.B, X, nullptr, nullptr);
   ASSERT_GT(result.passes, 2 * 3 * static_cast<PassCount>(layoutsThatRun().size()) * stretchOf(s.N));
   EXPECT_EQ(slowTurn.running, slowTurn.last);
 }
