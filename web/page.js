@@ -27,11 +27,11 @@
   const kExample = ['2', '0.001', '0.1', '0.4', '0.1', '0.2', '1', '1', '2'];
   const kExampleAxB = ['2', '0.001', '4', '1', '1', '3', '1', '2', '2'];
   const kAxB = '--ax-b';
-  // The options the program of this page takes besides --ax-b: the norm of
-  // the convergence test, the details after the report, the reordering of
-  // A·x = b and the start vector. Until it has them their controls stay
-  // hidden, and no run is given them.
-  const kProgramOptions = false;
+  // The options the page gives every run besides --ax-b: the norm of the
+  // convergence test and the stopping rule, the details after the report,
+  // the reordering of A·x = b and the start vector (false: a program
+  // without them, whose runs get none).
+  const kProgramOptions = true;
   const kMostCompared = 6;   // curves of one system drawn together
   const kNormNames = { k: 'k-норма (евклидова)', m: 'm-норма (по строкам)', l: 'l-норма (по столбцам)' };
 
@@ -770,7 +770,7 @@
 
   function showResults(r) {
     hideResults();
-    if (r.refusal) explainRefusal(r.refusal, r.args.includes(kAxB));
+    if (r.refusal) explainRefusal(r);
     if (r.system && r.system.N <= 0) {  // nothing to solve, nothing to draw
       $('no-chart').textContent = `Система пуста (N = ${r.system.N}): неизвестных нет, решать нечего, и графика нет.`;
       $('no-chart').hidden = false;
@@ -892,42 +892,88 @@
     $('explain').hidden = false;
   }
 
-  // Why the program refused the system, with its own norms, and what to try.
-  function explainRefusal(norms, fromAxB) {
+  // Why the program refused the system: the norm it tested, the three
+  // norms as it wrote them, and its verdict from the spectral radius of the
+  // method's iteration matrix; what to try, with a press that does it: the
+  // norm whose test holds, or, for A·x = b not diagonally dominant, the
+  // equations reordered. A norm of exactly 1 is never called less than 1.
+  const kNormWords = {
+    m: ['m-норма ‖A‖∞ (наибольшая сумма модулей по строкам)', 'm-норме (по строкам)'],
+    l: ['l-норма ‖A‖₁ (наибольшая сумма модулей по столбцам)', 'l-норме (по столбцам)'],
+    k: ['k-норма, евклидова (норма Фробениуса)', 'k-норме (евклидовой, Фробениуса)'],
+  };
+  function explainRefusal(r) {
+    const v = r.refusal, fromAxB = r.args.includes(kAxB), tested = v.norm || 'k';
     const shown = ([text, value]) => ((value < 1) === (Number(text) < 1) ? text : String(value)).replace('-', '−');
-    const below = [['первая норма (наибольшая сумма модулей по строкам)', norms.rowSum],
-                   ['вторая норма (наибольшая сумма модулей по столбцам)', norms.columnSum]]
-      .filter(([, [, value]]) => value < 1);
     const box = $('refusal');
     box.replaceChildren();
-    const paragraph = (text) => { const p = document.createElement('p'); p.textContent = text; box.appendChild(p); };
-    paragraph('Программа отказалась решать систему: она проверяет условие сходимости ‖A‖ < 1 по евклидовой ' +
-              'норме (норме Фробениуса), а здесь оно не выполнено. Нормы матрицы A, как их считает программа:');
+    const paragraph = (text) => { const p = document.createElement('p'); p.textContent = text; box.appendChild(p); return p; };
+    paragraph(`Программа отказалась решать систему: она проверяет достаточное условие сходимости ‖A‖ < 1 по ` +
+              `${kNormWords[tested][1]}, а здесь оно не выполнено. Нормы матрицы A, как их считает программа:`);
     const list = document.createElement('ul');
     list.className = 'norms';
-    for (const text of [`евклидова (Фробениуса, «третья норма»): ${shown(norms.euclidean)} — не меньше 1`,
-                        `первая (по строкам): ${shown(norms.rowSum)}`,
-                        `вторая (по столбцам): ${shown(norms.columnSum)}`]) {
+    for (const [letter, norm] of [['m', v.rowSum], ['l', v.columnSum], ['k', v.euclidean]]) {
       const item = document.createElement('li');
-      item.textContent = text;
+      item.textContent = `${kNormWords[letter][0]}: ${shown(norm)} — ${norm[1] < 1 ? 'меньше 1' : 'не меньше 1'}` +
+                         (letter === tested ? ' (эту норму проверяла программа)' : '');
       list.appendChild(item);
     }
     box.appendChild(list);
-    paragraph('Это условие достаточное, но не необходимое: итерации могут сходиться и тогда, когда оно не ' +
-              'выполнено.' + (below.length > 0
-      ? ` Здесь ${below.map(([name]) => name).join(' и ')} меньше 1 — уже этого достаточно, чтобы метод ` +
-        'простой итерации сходился, но программа судит только по евклидовой норме.'
-      : ''));
-    paragraph(fromAxB
-      ? 'Что попробовать: переставьте уравнения системы A·x = b так, чтобы в каждой строке диагональный ' +
-        'элемент по модулю был больше суммы модулей остальных элементов строки (диагональное преобладание), ' +
-        'и введите её снова.'
-      : 'Что попробовать: если система получена из A·x = b, переставьте её уравнения так, чтобы в каждой ' +
-        'строке диагональный элемент по модулю был больше суммы модулей остальных (диагональное преобладание), ' +
-        'и приведите её к виду X = A·X + B заново — или нажмите «A·x = b» и введите её как есть: программа ' +
-        'приведёт её сама.');
+    const matrix = v.method === 1 ? 'метода простой итерации (это сама A)' : v.method === 2 ? 'метода Зейделя' : 'метода';
+    const radius = v.radius ? shown(v.radius) : '';
+    const dominant = v.rowSum[1] < 1;  // for A·x = b: |a_ii| > the sum of |a_ij| in every row
+    const reorder = fromAxB && !dominant && !r.args.includes('--reorder');
+    let verdict = 'Это условие достаточное, но не необходимое: итерации могут сходиться и тогда, когда оно не выполнено. ';
+    if (v.verdict === 'diverges') {
+      verdict += `Но здесь спектральный радиус матрицы перехода ${matrix} ρ = ${radius} не меньше 1: итерации ` +
+                 'расходятся, и выбор нормы этого не изменит.';
+    } else if (v.verdict === 'converges') {
+      verdict += `Здесь спектральный радиус матрицы перехода ${matrix} ρ = ${radius} меньше 1: итерации сходятся. ` +
+                 (v.holds ? `Условие выполняется по ${kNormWords[v.holds][1]}: по ней программа систему решит.`
+                          : 'Но ни по одной из трёх норм достаточное условие не выполняется, и программа такую систему не решает.');
+    } else if (v.verdict === 'unknown') {
+      verdict += `Спектральный радиус матрицы перехода ${matrix} не удалось надёжно оценить${radius ? ` (${radius})` : ''}: ` +
+                 'сойдутся ли итерации, неизвестно.';
+    }
+    paragraph(verdict);
+    if (v.verdict !== 'converges' || !v.holds) {
+      if (fromAxB && dominant) {
+        paragraph('Уравнения уже стоят с диагональным преобладанием: переставлять их незачем.');
+      } else if (fromAxB) {
+        paragraph('Что попробовать: переставьте уравнения системы A·x = b так, чтобы в каждой строке диагональный ' +
+                  'элемент по модулю был больше суммы модулей остальных элементов строки (диагональное преобладание), ' +
+                  'и введите её снова' + (kProgramOptions ? ' — или пусть их переставит программа.' : '.'));
+      } else {
+        paragraph('Что попробовать: если система получена из A·x = b, переставьте её уравнения так, чтобы в каждой ' +
+                  'строке диагональный элемент по модулю был больше суммы модулей остальных (диагональное преобладание), ' +
+                  'и приведите её к виду X = A·X + B заново — или введите её в виде A·x = b: программа приведёт её сама.');
+      }
+    }
+    const actions = document.createElement('p');
+    if (kProgramOptions && r.typed && r.typed.b && v.verdict === 'converges' && v.holds && v.holds !== tested) {
+      actions.appendChild(solveAgainButton(`Решить по ${kNormWords[v.holds][1]}`, r, { norm: v.holds }));
+    }
+    if (kProgramOptions && r.typed && r.typed.b && reorder) {
+      actions.appendChild(solveAgainButton('Решить, переставив уравнения', r, { reorder: true }));
+    }
+    if (actions.childElementCount > 0) box.appendChild(actions);
     box.hidden = false;
     $('explain').hidden = false;
+  }
+
+  // A press that solves r's system again with changes to its options, which
+  // the page's controls then show too.
+  function solveAgainButton(text, r, changes) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = text;
+    onPress(button, () => {
+      const s = { ...r.typed, ...changes };
+      optionControls.write(s);
+      grid.fill(s);
+      startRun({ typing: grids.answersOf(s), args: argsOf(s.form, s), typed: s });
+    });
+    return button;
   }
 
   // The history's rows as the program wrote them: k,x1,...,xN,d,bound.
@@ -998,9 +1044,18 @@
       if (s.details !== undefined) $('grid-details').checked = s.details;
       if (s.reorder !== undefined) $('grid-reorder').checked = s.reorder;
       if (s.start) $('grid-start').value = s.start;
+      sayOptions();
     },
   };
-  $('grid-program-options').hidden = !kProgramOptions;
+  $('options').hidden = !kProgramOptions;
+  // The options in a few words, on the line that opens them.
+  function sayOptions() {
+    const o = optionControls.read();
+    $('options-said').textContent = [kNormNames[o.norm], o.details ? 'подробный отчёт' : 'краткий отчёт',
+      o.start === '0' ? 'X(0) = 0' : 'X(0) = B', ...(o.reorder ? ['перестановка уравнений'] : [])].join(', ');
+  }
+  for (const id of ['grid-norm', 'grid-start', 'grid-details', 'grid-reorder']) $(id).addEventListener('change', sayOptions);
+  sayOptions();
 
   // The program's arguments for a run in form ('ax-b' or 'x') with the options o.
   function argsOf(form, o) {
@@ -1036,7 +1091,7 @@
     size: $('grid-size'), forms: document.getElementsByName('grid-form'), precision: $('grid-eps'),
     methods: document.getElementsByName('grid-method'), cells: $('grid-cells'), problemBox: $('grid-problem'),
     solve: buttons.solve, said: (text) => say($('grid-said'), text), options: optionControls,
-    onForm: (form) => { $('grid-reorder-label').hidden = form !== 'ax-b'; },
+    onForm: () => {},
   }, solveFromGrid);
 
   function openGrid(open) {

@@ -233,6 +233,8 @@ const kTenByTen = (() => {
   return '10 0.001\n' + rows.join('\n') + '\n' + Array(10).fill('1').join(' ') + '\n1\n';
 })();
 const kStartAgain = 'Нажмите Enter, чтобы начать заново';
+// What the page gives every run by default, besides --ax-b: the details after the report.
+const kPageOptions = ['--details'];
 
 // Relative luminance and contrast, as WCAG defines them, of CSS rgb() colours.
 function contrast(a, b) {
@@ -447,7 +449,7 @@ const kCases = [
     check(runs.length === 2 && runs.every((r) => r.startsWith('Введите размер квадратной матрицы: ')) &&
           runs[0].includes('Число итераций: 5') && runs[1].includes('Число итераций: 7'),
           'the copy holds each run\'s text, a separator between them', copied);
-    check(!copied.includes('Нажмите Enter') && !copied.includes('простой итерации'),
+    check(!copied.includes('Нажмите Enter') && !copied.includes('← простая итерация'),
           'and none of the page\'s own lines', copied);
     const saved = await download(p, () => p.page.locator('#save').click());
     check(saved.name === 'itersolve.txt' && saved.bytes.toString('utf8') === copied,
@@ -783,22 +785,38 @@ const kCases = [
     await p.paste(kRefused);
     await p.waitFor('Условие сходимости по евклидовой метрике не выполняется!\n', 'the refusal');
     const text = await p.text();
-    const { stdout } = native(kRefused);
+    const { stdout } = native(kRefused, kPageOptions);
     check(text.includes(stdout.slice(stdout.indexOf('Выберите метод')) + 'Почему программа отказалась'),
           'the program\'s refusal as it was', text + '\n--- native ---\n' + stdout);
     await p.waitForSelector('#refusal', 'the explanation');
     const said = await p.page.locator('#refusal').textContent();
-    check(said.includes('1.36382') && said.includes('по строкам): 1.9') && said.includes('по столбцам): 1.1'),
-          'the Frobenius, row-sum and column-sum norms', said);
-    check(said.includes('достаточное, но не необходимое') && said.includes('переставьте') && said.includes('диагональ'),
-          'sufficient, not necessary, and reorder for a dominant diagonal', said);
+    check(said.includes('1.36382') && said.includes('по строкам): 1.9') && said.includes('по столбцам): 1.1') &&
+          said.includes('(эту норму проверяла программа)'), 'the three norms, the one tested named', said);
+    check(said.includes('достаточное, но не необходимое') && said.includes('ρ = 1.10978 не меньше 1') &&
+          said.includes('расходятся') && !said.includes('сходятся.') && said.includes('переставьте') && said.includes('диагональ'),
+          'sufficient, not necessary; here ρ ≥ 1, so it diverges: reorder for a dominant diagonal', said);
+    check(await p.page.locator('#refusal button').count() === 0, 'and no norm offered that would not help');
     await p.shot('refusal');
     await p.newRun();
     await p.paste('2 0.001\n0.9 0\n0 0.9\n1 1\n1\n');
     await p.waitFor(/не выполняется![\s\S]*не выполняется!\n/, 'the second refusal');
     const second = await p.page.locator('#refusal').textContent();
-    check(/первая норма \(наибольшая сумма модулей по строкам\) и вторая норма [^.]*меньше 1/.test(second),
-          'a norm below 1 is named: that alone is enough for simple iteration', second);
+    check(second.includes('по строкам): 0.9 — меньше 1') && second.includes('ρ = 0.9 меньше 1: итерации сходятся') &&
+          second.includes('Условие выполняется по m-норме'), 'a norm below 1 and ρ < 1: it converges, by the m-norm', second);
+    await p.press('#refusal button');
+    await p.waitFor(/не выполняется![\s\S]*не выполняется![\s\S]*Решение системы:\n\nX0 = /, 'solved by the norm whose test holds');
+    const runs = await p.runTexts();
+    const byNorm = native('2\n0.001\n0.9\n0\n0\n0.9\n1\n1\n1\n', ['--norm=m', '--details']).stdout;
+    check(runs[2].startsWith('Введите размер квадратной матрицы: 2\n') &&
+          runs[2].endsWith(byNorm.slice(byNorm.indexOf('Решение системы:'))), 'the run with --norm=m, as the program writes it',
+          runs[2] + '\n--- native ---\n' + byNorm);
+    check(await p.page.locator('#grid-norm').inputValue() === 'm', 'and the norm control says so');
+    // A norm of exactly 1 is not less than 1.
+    await p.newRun();
+    await p.paste('2 0.001\n0.5 0.6\n0.5 0.3\n1 1\n1\n');
+    await p.waitForReports(4, 'the third refusal');
+    const third = await p.page.locator('#refusal').textContent();
+    check(third.includes('по столбцам): 1 — не меньше 1'), 'a norm of exactly 1 is not called less than 1', third);
   }],
 
   // ---- A system typed as A·x = b ---------------------------------------------------------------
@@ -811,7 +829,7 @@ const kCases = [
     await p.waitFor(kStartAgain, 'the report of the A·x = b system');
     await p.page.locator('#copy').click();
     await p.until(() => document.getElementById('said').textContent !== '', null, 'the copy');
-    const { stdout } = native(system, ['--ax-b']);
+    const { stdout } = native(system, ['--ax-b', ...kPageOptions]);
     const kFirst = 'Введите размер квадратной матрицы: ';
     const copied = await p.clipboard();
     check(copied === kFirst + system + stdout.slice(kFirst.length), 'the transcript is the program\'s with --ax-b, byte for byte',
