@@ -1079,7 +1079,7 @@ const kCases = [
   }],
 
   ...['laptop', 'phone'].map((kind) => [`${kind}: a link opened in a fresh page gives the same grid and report`, async (p) => {
-    const s = { ...kTextbook, a: kTextbook.a.map((r) => r.slice()), eps: '0.001', method: '1' };
+    const s = { ...kTextbook, a: kTextbook.a.map((r) => r.slice()), b: kTextbook.b.slice(), eps: '0.001', method: '1' };
     s.a[0][1] = '-1e-0';       // typed so, read back as -1
     s.b[0] = '0.1000000000000000055511151231257827';  // the double 0.1, written long
     await p.fillGrid(s);
