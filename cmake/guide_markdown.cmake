@@ -1,7 +1,8 @@
-# guide_markdown.cmake: what is read of the guide's Markdown, for include()
-# in a cmake -P script: the lines one by one, and the anchors of its
-# headings, made as GitHub makes them, so that its contents' links lead to
-# the same section on GitHub, on the page and in the one-file page.
+# guide_markdown.cmake: what the guide's HTML and its plain text both need
+# of its Markdown, for include() in a cmake -P script: the lines one by one,
+# the length of a line in characters, and the anchors of its headings, made
+# as GitHub makes them, so that its contents' links lead to the same section
+# on GitHub, on the page and in the one-file page.
 
 # guide_next_line(<text> <line>): <line> is <text>'s first line, which is
 # cut off <text>. A list would split a line at its ';' and keep a '[' with
@@ -17,6 +18,16 @@ macro(guide_next_line text line)
     string(SUBSTRING "${${text}}" ${guide_end} -1 ${text})
   endif()
 endmacro()
+
+# guide_length(<string> <out>): the characters of a UTF-8 string, its bytes
+# less those that continue a character (0x80 to 0xBF).
+function(guide_length string out)
+  string(ASCII 128 first)
+  string(ASCII 191 last)
+  string(REGEX REPLACE "[${first}-${last}]" "" leads "${string}")
+  string(LENGTH "${leads}" length)
+  set(${out} ${length} PARENT_SCOPE)
+endfunction()
 
 set(guide_upper "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ")
 set(guide_lower "абвгдеёжзийклмнопрстуфхцчшщъыьэюя")
