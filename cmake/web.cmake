@@ -48,6 +48,7 @@ add_custom_command(OUTPUT ${ITERSOLVE_GUIDE} ${ITERSOLVE_GUIDE_SECTION}
           -DPAGE=${ITERSOLVE_GUIDE} -DSECTION=${ITERSOLVE_GUIDE_SECTION}
           -P ${PROJECT_SOURCE_DIR}/cmake/guide_page.cmake
   DEPENDS ${PROJECT_SOURCE_DIR}/docs/guide-ru.md ${PROJECT_SOURCE_DIR}/cmake/guide_page.cmake
+          ${PROJECT_SOURCE_DIR}/cmake/guide_markdown.cmake
   COMMENT "The guide's HTML")
 
 # The site: the page, its style and script, the program and the guide, to

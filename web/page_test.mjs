@@ -1438,6 +1438,38 @@ async function theSiteFromAFile(browser) {
   await context.close();
 }
 
+// The guide's contents, on its page of the site and in the one-file page: a
+// click on each entry brings its heading to the top of the window (or, for
+// the last sections, the window to the end of the page). The links are
+// GitHub's anchors, percent-encoded by cmark-gfm; the ids are the headings'.
+async function theGuideContents(browser, url) {
+  console.log('---- the guide\'s contents');
+  const context = await browser.newContext();
+  context.setDefaultTimeout(kWait);
+  const page = await context.newPage();
+  try {
+    for (const address of [url + 'guide-ru.html', pathToFileURL(oneFile).href]) {
+      await page.goto(address);
+      const links = await page.locator('.guide ol a[href^="#"]').evaluateAll((as) => as.map((a) => a.getAttribute('href')));
+      check(links.length === 14, `${address}: the contents have a link to each of the 14 sections`, links.join(' '));
+      for (const href of links) {
+        await page.evaluate(() => window.scrollTo(0, 0));
+        await page.locator(`.guide ol a[href="${href}"]`).click();
+        const where = await page.evaluate((id) => {
+          const heading = document.getElementById(id);
+          return heading && { tag: heading.tagName, top: heading.getBoundingClientRect().top,
+                              atEnd: window.scrollY + window.innerHeight >= document.documentElement.scrollHeight - 1 };
+        }, decodeURIComponent(href.slice(1)));
+        check(where !== null && where.tag === 'H2' && (Math.abs(where.top) < 2 || (where.top > 0 && where.atEnd)),
+              `${address}: ${decodeURIComponent(href)} leads to its section`, JSON.stringify(where));
+      }
+    }
+  } catch (error) {
+    if (!(error instanceof Stop)) check(false, 'the guide\'s contents: ' + error.message);
+  }
+  await context.close();
+}
+
 // ---- Main ------------------------------------------------------------------------
 
 const watchdog = setTimeout(() => {
@@ -1467,6 +1499,7 @@ try {
     await withoutItsWasm(browser);
     await fromAFile(browser);
     await theSiteFromAFile(browser);
+    await theGuideContents(browser, url);
   }
 } finally {
   await browser.close();
