@@ -1,4 +1,4 @@
-// layout_trial.cpp: how often the layouts' trial keeps a slow layout, in one-second runs at N = 2 and N = 10.
+// layout_trial.cpp: how often the layouts' trial keeps a slow layout, in one-second runs at N = 2, 9 and 10.
 //
 // Each size's system is run RUNS times (25 unless given) as the program runs
 // it, its plan's clock noting the layout of the last stretch; then each
@@ -34,7 +34,7 @@ void slowSystem(int N, double q, Matrix A, Vector B) {
 double timedRun(const Plan& plan, const Matrix A, const Vector B, int N, double bound, PassCount* passes) {
   Vector X;
   const double start = progressClock();
-  *passes = iterateWith(plan, A, B, N, bound, kSimpleIteration, X, nullptr, nullptr).passes;
+  *passes = iterateWith(plan, A, B, N, bound, kSimpleIteration, Norm::Frobenius, B, X, nullptr, nullptr).passes;
   return progressClock() - start;
 }
 
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   const struct {
     int N;
     double q;
-  } sizes[] = {{2, 1 - 5e-8}, {10, 1 - 2e-7}};
+  } sizes[] = {{2, 1 - 5e-8}, {9, 1 - 2e-7}, {10, 1 - 2e-7}};
   for (const auto& size : sizes) {
     Matrix A;
     Vector B;

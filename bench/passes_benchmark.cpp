@@ -13,6 +13,12 @@
 //                            norm of the change each pass (Eigen orders its
 //                            sums its own way: a measure, not the same bits)
 //   Simple/<layout>/<N>      the simple loop of each layout this CPU runs
+//   Narrow/<shape>/<N>       WebAssembly's fours (four rows in two 128-bit
+//                            vectors), pipelined or one pass at a time,
+//                            compiled for this CPU with the build's flags
+//                            (SSE2 alone in the release build): with
+//                            Simple/pairs, what 128-bit vectors allow here,
+//                            the measure for the same loops under Node.js
 //   Plain/<method>/<N>       the pass loop in its plainest form, the norm
 //                            formed twice every pass
 //   Product/<method>/<N>     what itersolve runs: its plan for the method and
@@ -41,6 +47,7 @@
 #include "norms.h"
 #include "reference_pass.h"
 #include "seidel_pass.h"
+#include "simple_loop.h"
 
 namespace {
 
@@ -225,8 +232,27 @@ void SeidelUnrolled(benchmark::State& state) {
 void Simple(benchmark::State& state, int N, SimpleLayout layout) {
   const Plan plan = {layout, kNever, 0, 1, nullptr};
   runs(state, N, kLoopNorm, [plan](const Matrix A, const Vector B, int n, double q, Vector X) {
-    return iterateWith(plan, A, B, n, boundFor(q), kSimpleIteration, X, nullptr, nullptr).passes;
+    return iterateWith(plan, A, B, n, boundFor(q), kSimpleIteration, Norm::Frobenius, B, X, nullptr, nullptr).passes;
   });
+}
+
+// The passes of WebAssembly's fours under this build's flags, stretch after
+// stretch, as the driver runs a loop (with nothing between the stretches).
+template <int N, bool InOrder>
+PassCount narrowRun(const Matrix A, const Vector B, double bound, Vector X) {
+  const StoppingRule rule = stoppingRule(bound);
+  const PassCount stretch = stretchOf(N);
+  LoopState state;
+  loopStart(&state, B, N, kNoPass);
+  while (portableLoop<N, 4, InOrder>(A, B, rule, &state, (state.passes / stretch + 1) * stretch)) state.held = 0;
+  for (int i = 0; i < N; i++) X[i] = state.X[i];
+  return state.passes;
+}
+
+template <int N, bool InOrder>
+void Narrow(benchmark::State& state) {
+  runs(state, N, kLoopNorm,
+       [](const Matrix A, const Vector B, int, double q, Vector X) { return narrowRun<N, InOrder>(A, B, boundFor(q), X); });
 }
 
 void Plain(benchmark::State& state, int method, int N) {
@@ -240,7 +266,7 @@ void Product(benchmark::State& state, int method, int N, double q, History* hist
   Progress progress;
   progressStart(&progress, false, 0);
   runs(state, N, q, [method, &progress, history](const Matrix A, const Vector B, int n, double norm, Vector X) {
-    return iterate(A, B, n, kEps, norm, method, X, &progress, history).passes;
+    return iterate(A, B, n, kEps, norm, method, Norm::Frobenius, B, X, &progress, history).passes;
   });
 }
 
@@ -254,6 +280,11 @@ void registerSized(std::index_sequence<Sizes...>) {
    ...);
   (benchmark::RegisterBenchmark(("SeidelUnrolled/" + std::to_string(Sizes + 1)).c_str(),
                                 SeidelUnrolled<Sizes + 1>),
+   ...);
+  (benchmark::RegisterBenchmark(("Narrow/quads/" + std::to_string(Sizes + 1)).c_str(), Narrow<Sizes + 1, false>),
+   ...);
+  (benchmark::RegisterBenchmark(("Narrow/quads-in-order/" + std::to_string(Sizes + 1)).c_str(),
+                                Narrow<Sizes + 1, true>),
    ...);
 }
 
@@ -322,7 +353,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::printf("\nsimple, ns per pass\n%3s %8s %9s %8s", "N", "chain", "unrolled", "eigen");
     for (SimpleLayout layout : kLayouts)
       if (layoutRuns(layout)) std::printf(" %*s", width(layout), layoutName(layout));
-    std::printf(" %9s %9s %16s %13s\n", "product", "traced", "product/unrolled", "product/eigen");
+    std::printf(" %12s %21s %9s %9s %16s %13s\n", "narrow-quads", "narrow-quads-in-order", "product", "traced",
+                "product/unrolled", "product/eigen");
     for (int N = 1; N <= kCapacity; N++) {
       const std::string n = std::to_string(N);
       const double unrolled = find("Unrolled/" + n), eigen = find("Eigen/" + n), product = find("Product/simple/" + n);
@@ -330,7 +362,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
       for (SimpleLayout layout : kLayouts)
         if (layoutRuns(layout))
           std::printf(" %*.2f", width(layout), find("Simple/" + std::string(layoutName(layout)) + "/" + n));
-      std::printf(" %9.2f %9.2f %16.3f %13.3f\n", product, find("Traced/simple/" + n), product / unrolled,
+      std::printf(" %12.2f %21.2f %9.2f %9.2f %16.3f %13.3f\n", find("Narrow/quads/" + n),
+                  find("Narrow/quads-in-order/" + n), product, find("Traced/simple/" + n), product / unrolled,
                   product / eigen);
     }
     std::printf("\nseidel, ns per pass\n%3s %8s %9s %9s %9s %9s %16s\n", "N", "chain", "unrolled", "plain", "product",

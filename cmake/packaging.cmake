@@ -3,7 +3,7 @@
 # copyright, the changelog and the Russian guide in the documentation folder;
 # cpack makes a .deb of them that lintian passes. On Windows it is a zip for
 # a student: the exe, the guide and the licence as text files that Notepad
-# opens.
+# opens, the guide as plain text made from its Markdown.
 include(GNUInstallDirs)
 configure_file(${PROJECT_SOURCE_DIR}/man/itersolve.1.in itersolve.1 @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/man/itersolve.ru.1.in itersolve.ru.1 @ONLY)
@@ -18,21 +18,29 @@ set(ITERSOLVE_MAINTAINER "itersolve developers <itersolve@example.org>" CACHE ST
     "Maintainer of the .deb, as \"Name <address>\": a packager puts their own")
 
 if(WIN32)
+  # The guide as plain text, which Notepad shows as it is meant to read: no
+  # Markdown, headings underlined, examples indented (cmake/guide_text.cmake).
+  set(guide_text ${PROJECT_BINARY_DIR}/guide-ru.txt)
+  add_custom_command(OUTPUT ${guide_text}
+    COMMAND ${CMAKE_COMMAND} -DGUIDE=${PROJECT_SOURCE_DIR}/docs/guide-ru.md -DOUTPUT=${guide_text}
+            -P ${PROJECT_SOURCE_DIR}/cmake/guide_text.cmake
+    DEPENDS ${PROJECT_SOURCE_DIR}/docs/guide-ru.md ${PROJECT_SOURCE_DIR}/cmake/guide_text.cmake
+            ${PROJECT_SOURCE_DIR}/cmake/guide_markdown.cmake VERBATIM)
   # Text as Notepad reads it on every Windows: CRLF line ends, and the
   # guide's UTF-8 marked by a byte-order mark (without one, older Notepads
   # take it for the ANSI code page). The guide's name sorts first and says
   # what to do; zip records it in UTF-8 with the flag that says so, which
   # Explorer and 7-Zip read.
   set(texts)
-  foreach(text "docs/guide-ru.md|ПРОЧТИ.txt|ON" "LICENSE|LICENSE.txt|OFF")
+  foreach(text "${guide_text}|ПРОЧТИ.txt|ON" "${PROJECT_SOURCE_DIR}/LICENSE|LICENSE.txt|OFF")
     string(REPLACE "|" ";" text "${text}")
     list(GET text 0 source)
     list(GET text 1 name)
     list(GET text 2 mark)
     add_custom_command(OUTPUT ${PROJECT_BINARY_DIR}/${name}
-      COMMAND ${CMAKE_COMMAND} -DINPUT=${PROJECT_SOURCE_DIR}/${source} -DOUTPUT=${PROJECT_BINARY_DIR}/${name}
+      COMMAND ${CMAKE_COMMAND} -DINPUT=${source} -DOUTPUT=${PROJECT_BINARY_DIR}/${name}
               -DBOM=${mark} -P ${PROJECT_SOURCE_DIR}/cmake/windows_text.cmake
-      DEPENDS ${PROJECT_SOURCE_DIR}/${source} ${PROJECT_SOURCE_DIR}/cmake/windows_text.cmake VERBATIM)
+      DEPENDS ${source} ${PROJECT_SOURCE_DIR}/cmake/windows_text.cmake VERBATIM)
     list(APPEND texts ${PROJECT_BINARY_DIR}/${name})
   endforeach()
   add_custom_target(windows_texts ALL DEPENDS ${texts})

@@ -48,13 +48,16 @@ add_custom_command(OUTPUT ${ITERSOLVE_GUIDE} ${ITERSOLVE_GUIDE_SECTION}
           -DPAGE=${ITERSOLVE_GUIDE} -DSECTION=${ITERSOLVE_GUIDE_SECTION}
           -P ${PROJECT_SOURCE_DIR}/cmake/guide_page.cmake
   DEPENDS ${PROJECT_SOURCE_DIR}/docs/guide-ru.md ${PROJECT_SOURCE_DIR}/cmake/guide_page.cmake
+          ${PROJECT_SOURCE_DIR}/cmake/guide_markdown.cmake
   COMMENT "The guide's HTML")
 
 # The site: the page, its style and script, the program and the guide, to
 # copy to any static web server.
 set(ITERSOLVE_SITE ${PROJECT_BINARY_DIR}/site)
 set(page_files ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/page.js
-    ${PROJECT_SOURCE_DIR}/web/chart.js ${PROJECT_SOURCE_DIR}/web/page.css)
+    ${PROJECT_SOURCE_DIR}/web/chart.js ${PROJECT_SOURCE_DIR}/web/answers.js ${PROJECT_SOURCE_DIR}/web/grid.js
+    ${PROJECT_SOURCE_DIR}/web/system_link.js ${PROJECT_SOURCE_DIR}/web/print_report.js
+    ${PROJECT_SOURCE_DIR}/web/page.css)
 add_custom_target(site ALL
   COMMAND ${CMAKE_COMMAND} -E make_directory ${ITERSOLVE_SITE}
   COMMAND ${CMAKE_COMMAND} -E copy ${page_files} ${ITERSOLVE_GUIDE} ${ITERSOLVE_SITE}

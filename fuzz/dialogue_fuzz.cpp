@@ -1,9 +1,10 @@
 // dialogue_fuzz.cpp: arbitrary bytes as standard input to the whole dialogue
-// and solver, the plain one or --ax-b's as the first byte chooses. A run must
-// end without a sanitizer report, and what it writes must hold up: the
-// dialogue's structure, finite numbers in a report whose precision was met,
-// the refusals of A·x = b where its input calls for them, and the exit
-// status its ending calls for.
+// and solver, the plain one or --ax-b's, with the options the first byte
+// chooses. A run must end without a sanitizer report, and what it writes
+// must hold up: the dialogue's structure, finite numbers in a report whose
+// precision was met, the refusals of A·x = b where its input calls for them
+// (and the order of dominance they name or --reorder takes), the details'
+// block where asked for, and the exit status its ending calls for.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -25,6 +26,25 @@
 
 namespace {
 
+// ---- The options -------------------------------------------------------------
+
+// The first byte's bits: 1 --ax-b, 2 --details, 4 --reorder (with --ax-b),
+// 8 --norm=m, 16 --norm=l (both: k), 32 --start=0; golden_inputs.cpp
+// writes the same from a transcript's arguments.
+struct Flags {
+  bool axB, reorder;
+  Solving solving;
+};
+
+Flags flagsOf(uint8_t byte) {
+  Flags flags = {(byte & 1) != 0, (byte & 1) != 0 && (byte & 4) != 0, {}};
+  flags.solving.details = (byte & 2) != 0;
+  const int norm = (byte >> 3) & 3;
+  flags.solving.norm = norm == 1 ? Norm::Rows : norm == 2 ? Norm::Columns : Norm::Frobenius;
+  flags.solving.fromZero = (byte & 32) != 0;
+  return flags;
+}
+
 // ---- Replaying the items ---------------------------------------------------
 
 struct Replay {
@@ -32,12 +52,15 @@ struct Replay {
   bool slow = false;    // q above 0.999: legitimate but long, not worth the time
   int zero = -1;        // --ax-b: the first row with a zero a_ii, refused
   int overflowed = -1;  // --ax-b: the first row with a quotient past the doubles, refused
+  bool ordered = false;  // --ax-b: an order of dominance other than the one typed
+  std::string order;     // that order as the program names it, "2, 1, 3"
 };
 
 // The items the dialogue would accept, read with its own reader and parsers;
 // for --ax-b (axB) the coefficients a_ij, then the b_i, whose rows
 // divided by a_ii make the form solved.
-Replay replay(const uint8_t* data, size_t size, bool axB) {
+Replay replay(const uint8_t* data, size_t size, const Flags& flags) {
+  const bool axB = flags.axB;
   Bytes bytes(reinterpret_cast<const char*>(data), size);
   std::streambuf* in = std::cin.rdbuf(&bytes);
   enum { kSize, kPrecision, kElements, kRightSides } item = kSize;
@@ -46,6 +69,7 @@ Replay replay(const uint8_t* data, size_t size, bool axB) {
   double eps = 0;
   Matrix A, a;
   Vector B, b;
+  int order[kCapacity];
   char word[kWordCapacity];
   for (bool start = true; readWord(word, start); start = false) {
     if (item == kSize && acceptSize(word, &found.N)) {
@@ -56,20 +80,30 @@ Replay replay(const uint8_t* data, size_t size, bool axB) {
     } else if (item == kElements && acceptReal(word, &a[taken / found.N][taken % found.N]) &&
                ++taken == found.N * found.N) {
       if (!axB) {
-        found.slow = euclideanNorm(a, found.N, found.N) > 0.999;
+        found.slow = matrixNorm(a, found.N, flags.solving.norm) > 0.999;
         break;
       }
       for (int i = found.N - 1; i >= 0; i--)  // upwards, so that the first row stays
         if (a[i][i] == 0) found.zero = i;
-      if (found.zero >= 0) break;
+      found.ordered = dominantOrder(a, found.N, order) && !keepsOrder(order, found.N);
+      for (int i = 0; found.ordered && i < found.N; i++)
+        found.order += (i ? ", " : "") + std::to_string(order[i] + 1);
+      if (found.zero >= 0 && !(flags.reorder && found.ordered)) break;
       item = kRightSides;
       taken = 0;
     } else if (item == kRightSides && acceptReal(word, &b[taken]) && ++taken == found.N) {
+      // --reorder takes the order of dominance for a zero on the diagonal, or
+      // for a form whose test fails.
       toIterationForm(a, b, found.N, A, B);
+      if (flags.reorder && found.ordered &&
+          (found.zero >= 0 || !(matrixNorm(A, found.N, flags.solving.norm) < 1))) {
+        reorderEquations(a, b, found.N, order);
+        toIterationForm(a, b, found.N, A, B);
+      }
       for (int i = found.N - 1; i >= 0; i--)
         for (int j = 0; j <= found.N; j++)
           if (!std::isfinite(j < found.N ? A[i][j] : B[i])) found.overflowed = i;
-      found.slow = found.overflowed < 0 && euclideanNorm(A, found.N, found.N) > 0.999;
+      found.slow = found.overflowed < 0 && matrixNorm(A, found.N, flags.solving.norm) > 0.999;
       break;
     }
   }
@@ -156,9 +190,32 @@ const std::string kMenu = std::string(kTextChooseMethod) + "\n\n" + kTextMethodM
 
 // Where the output strays from the dialogue (--ax-b's with axB), or
 // why its ending and the exit status disagree; null when all holds.
+// The details' block: its heading, named lines and an empty line, at the end.
+bool detailed(Cursor* c) {
+  if (!take(c, "Подробности в ")) return false;
+  const size_t heading = c->text.find("\n\n", c->at);
+  if (heading == std::string::npos) return false;
+  c->at = heading + 2;
+  while (!take(c, "\n")) {
+    const size_t end = c->text.find('\n', c->at);
+    if (end == std::string::npos || end == c->at) return false;
+    c->at = end + 1;
+  }
+  return atEnd(c);
+}
+
+// The refusal text of the norm tested.
+std::string refusalOf(Norm norm) {
+  return norm == Norm::Rows      ? kTextNotConvergentRows
+         : norm == Norm::Columns ? kTextNotConvergentColumns
+                                 : kTextNotConvergent;
+}
+
 const char* strayed(const std::string& out, const std::string& err, int status,
-                    const Replay& items, bool axB) {
+                    const Replay& items, const Flags& flags) {
+  const bool axB = flags.axB;
   const int N = items.N;
+  const std::string pointer = std::string(kTextReorderPossible) + items.order + kTextReorderOption + "\n\n";
   const Asking& ask = axB ? kAxB : kPlain;
   Cursor c = {out, 0};
   const std::string ended = std::string(kTextProgramPrefix) + kTextInputEnded + "\n";
@@ -178,17 +235,26 @@ const char* strayed(const std::string& out, const std::string& err, int status,
   EXPECT(std::string("\n\n") + ask.yourMatrix + "\n\n", "echo heading");
   if (!echoed(&c, N, N)) return "echoed element";
   EXPECT("\n", "after the echo");
-  // A zero a_ii is refused before the b_i are asked for.
-  if (axB && items.zero >= 0) {
+  // A zero a_ii is refused before the b_i are asked for, unless --reorder
+  // has an order to take.
+  if (axB && items.zero >= 0 && !(flags.reorder && items.ordered)) {
+    if (flags.reorder) EXPECT(std::string(kTextNoDominantOrder) + "\n\n", "no order of dominance");
     EXPECT(kTextZeroDiagonal + std::to_string(items.zero + 1) + kTextZeroDiagonalAt +
                diagonal(items.zero) + kTextZeroDiagonalValue + "\n" + kTextReorderEquations +
                "\n\n",
            "zero-diagonal refusal");
+    if (!flags.reorder && items.ordered) EXPECT(pointer, "the order of dominance named");
     return answered(&c, err, status, "after the zero-diagonal refusal");
   }
   EXPECT(std::string(ask.fillColumn) + "\n\n", "free-term heading");
   for (int i = 0; i < N; i++) ITEM(indexed(ask.termOpen, i + 1, nullptr, 0));
   EXPECT("\n\n", "after the free terms");
+  if (flags.reorder) {  // the order taken, or why none is
+    const bool said = take(&c, std::string(kTextReordered) + items.order + kTextReorderedWhy + "\n\n") ||
+                      take(&c, std::string(kTextAlreadyDominant) + "\n\n") ||
+                      take(&c, std::string(kTextNoDominantOrder) + "\n\n");
+    if (items.zero >= 0 && !said) return "the order taken for a zero on the diagonal";
+  }
   if (axB && items.overflowed >= 0) {
     EXPECT(kTextOverflowedRow + std::to_string(items.overflowed + 1) + kTextOverflowedBy +
                diagonal(items.overflowed) + kTextOverflowedEnd + "\n\n",
@@ -204,8 +270,11 @@ const char* strayed(const std::string& out, const std::string& err, int status,
   }
   ITEM(kMenu);
   EXPECT("\n\n", "after the method");
-  if (take(&c, std::string(kTextNotConvergent) + "\n\n"))
+  if (take(&c, refusalOf(flags.solving.norm) + "\n\n")) {
+    if (axB && !flags.reorder && items.ordered) EXPECT(pointer, "the order of dominance named");
+    if (flags.solving.details && !detailed(&c)) return "the refusal's details";
     return answered(&c, err, status, "after the convergence failure");
+  }
   while (take(&c, std::string(kTextWrongValue) + "\n")) {
     ITEM(kMenu);
     EXPECT("\n\n", "after the re-asked method");
@@ -232,6 +301,7 @@ const char* strayed(const std::string& out, const std::string& err, int status,
   EXPECT("\n\n", "report end");
 #undef ITEM
 #undef EXPECT
+  if (flags.solving.details && !detailed(&c)) return "the report's details";
   if (!atEnd(&c)) return "output after the report";
   if (!missed && !allFinite) return "a met precision with numbers that are not finite";
   if (status != (missed ? 2 : 0) || !err.empty()) return "exit status of the report";
@@ -263,13 +333,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
-// The first byte chooses the dialogue by its lowest bit (0: the plain one,
-// 1: --ax-b's); the rest is standard input.
+// The first byte chooses the dialogue and the options (flagsOf); the rest is
+// standard input.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return -1;
-  const bool axB = data[0] & 1;
+  const Flags flags = flagsOf(data[0]);
   data++, size--;
-  const Replay items = replay(data, size, axB);
+  const Replay items = replay(data, size, flags);
   if (items.slow) return -1;  // not worth keeping in the corpus
   Capture out, err;
   Bytes input(reinterpret_cast<const char*>(data), size);
@@ -277,9 +347,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int status;
   {
     StandardStreams streams(&input, &out, &err);
-    status = axB ? runAxBDialogue(&history) : runDialogue(&history);
+    status = flags.axB ? runAxBDialogue(flags.solving, flags.reorder, &history) : runDialogue(flags.solving, &history);
   }
-  if (const char* why = strayed(out.text, withoutReasons(err.text), status, items, axB)) {
+  if (const char* why = strayed(out.text, withoutReasons(err.text), status, items, flags)) {
     std::fprintf(stderr, "output strays at: %s (status %d)\n%s\n", why, status, out.text.c_str());
     std::abort();
   }

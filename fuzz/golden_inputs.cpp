@@ -1,6 +1,8 @@
 // golden_inputs.cpp: writes the typed input of every golden transcript to a
 // folder, one file each, as the seed corpus of the fuzzer; each after the
-// byte that chooses the dialogue, 1 for --ax-b's and 0 for the plain one.
+// byte that chooses the dialogue and the options, as dialogue_fuzz.cpp's
+// flagsOf reads it (1 --ax-b, 2 --details, 4 --reorder, 8 --norm=m,
+// 16 --norm=l, 32 --start=0).
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -22,9 +24,11 @@ int main(int argc, char** argv) {
       std::cerr << entry.path() << ": " << problem << "\n";
       return 1;
     }
-    const bool equations = transcript.args.find("--ax-b") != std::string::npos;
+    const auto has = [&](const char* option) { return transcript.args.find(option) != std::string::npos; };
+    const char flags = static_cast<char>(has("--ax-b") * 1 + has("--details") * 2 + has("--reorder") * 4 +
+                                         has("--norm=m") * 8 + has("--norm=l") * 16 + has("--start=0") * 32);
     std::ofstream(std::filesystem::path(argv[2]) / entry.path().stem(), std::ios::binary)
-        << (equations ? '1' : '0') << transcript.input;
+        << flags << transcript.input;
     written++;
   }
   std::cout << written << " inputs written\n";

@@ -142,18 +142,30 @@ void refuseOverflow(int i) {
 // ---- Method ----------------------------------------------------------------
 
 // The method, then the solver on A and B.
-int methodThenSolve(const Matrix A, const Vector B, int N, double eps, History* history) {
+int methodThenSolve(const Matrix A, const Vector B, int N, double eps, const Solving& solving,
+                    const TypedSystem* typed, const int* reorder, History* history) {
   int method;
   if (!readMethod(&method)) return reportInputEnded();
-  const int status = solveSystem(A, B, N, eps, method, history);
+  const int status = solveSystem(A, B, N, eps, method, solving, typed, reorder, history);
   return outputFailed() ? 1 : status;  // the failure itself was reported when it happened
 }
+
+// ---- The order of A·x = b's equations ---------------------------------------
+
+// "Уравнения переставлены: 2, 1, 3 - ...", then the rows of a and b in that order.
+void takeOrder(const int* order, Matrix a, Vector b, int N) {
+  writeText(kTextReordered);
+  writeOrder(order, N);
+  writeHeading(kTextReorderedWhy);
+  reorderEquations(a, b, N, order);
+}
+
 
 }  // namespace
 
 // ---- Dialogue --------------------------------------------------------------
 
-int runDialogue(History* history) {
+int runDialogue(const Solving& solving, History* history) {
   int N;
   double eps;
   Matrix A;
@@ -162,12 +174,15 @@ int runDialogue(History* history) {
   if (!readMatrix(kTextFillMatrix, promptElement, N, A)) return reportInputEnded();
   echoMatrix(kTextYourMatrix, A, N);
   if (!readColumn(kTextFillFreeTerms, promptFreeTerm, N, B)) return reportInputEnded();
-  return methodThenSolve(A, B, N, eps, history);
+  return methodThenSolve(A, B, N, eps, solving, nullptr, nullptr, history);
 }
 
 // The zero is refused once the coefficients are echoed, before the user types
-// the right-hand sides of a system that cannot be solved in this order.
-int runAxBDialogue(History* history) {
+// the right-hand sides of a system that cannot be solved in this order. With
+// reorder, a zero on the diagonal, or a form that fails the test, takes the
+// order of dominance where there is one, as if typed so; the right-hand
+// sides are still asked for in the order typed, as the user numbers them.
+int runAxBDialogue(const Solving& solving, bool reorder, History* history) {
   int N;
   double eps;
   Matrix a;
@@ -175,15 +190,36 @@ int runAxBDialogue(History* history) {
   if (!readSizeAndPrecision(&N, &eps)) return reportInputEnded();
   if (!readMatrix(kTextFillSystem, promptCoefficient, N, a)) return reportInputEnded();
   echoMatrix(kTextYourSystem, a, N);
+  int order[kCapacity];
+  const bool dominant = dominantOrder(a, N, order);
+  const bool another = dominant && !keepsOrder(order, N);  // an order better than the one typed
   const int zero = zeroDiagonalRow(a, N);
-  if (zero >= 0) {
+  if (zero >= 0 && !(reorder && another)) {
+    if (reorder) writeHeading(kTextNoDominantOrder);
     refuseZeroDiagonal(zero);
+    if (!reorder && another) pointToOrder(order, N);
     return outputFailed() ? 1 : 0;
   }
   if (!readColumn(kTextFillRightSides, promptRightSide, N, b)) return reportInputEnded();
+  const TypedSystem typed = {a, b};
+  Matrix ordered;
+  Vector orderedB;
+  for (int i = 0; i < N; i++) {
+    orderedB[i] = b[i];
+    for (int j = 0; j < N; j++) ordered[i][j] = a[i][j];
+  }
   Matrix A;
   Vector B;
-  toIterationForm(a, b, N, A, B);
+  if (zero >= 0) {
+    takeOrder(order, ordered, orderedB, N);
+  } else if (reorder) {
+    toIterationForm(ordered, orderedB, N, A, B);
+    if (!(matrixNorm(A, N, solving.norm) < 1)) {
+      if (another) takeOrder(order, ordered, orderedB, N);
+      else writeHeading(dominant ? kTextAlreadyDominant : kTextNoDominantOrder);
+    }
+  }
+  toIterationForm(ordered, orderedB, N, A, B);
   // An infinity could not have been typed, and meets the passes as NaN in
   // its row (0 * inf at A[i][i]), whose sign differs among CPUs.
   const int overflowed = overflowedRow(A, B, N);
@@ -192,5 +228,5 @@ int runAxBDialogue(History* history) {
     return outputFailed() ? 1 : 0;
   }
   echoIterationForm(A, B, N);
-  return methodThenSolve(A, B, N, eps, history);
+  return methodThenSolve(A, B, N, eps, solving, &typed, !reorder && another ? order : nullptr, history);
 }

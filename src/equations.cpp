@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "output.h"
+
 int zeroDiagonalRow(const Matrix a, int N) {
   for (int i = 0; i < N; i++)
     if (a[i][i] == 0) return i;  // -0 too
@@ -30,4 +32,65 @@ int overflowedRow(const Matrix A, const Vector B, int N) {
     if (!finite) return i;
   }
   return -1;
+}
+
+// ---- The order of the equations ---------------------------------------------
+
+namespace {
+
+// The column row r of a dominates, or -1: |a_rc| > sum_{j != c} |a_rj|.
+int dominatedColumn(const Matrix a, int N, int r) {
+  for (int c = 0; c < N; c++) {
+    double rest = 0;
+    for (int j = 0; j < N; j++)
+      if (j != c) rest = std::fabs(a[r][j]) + rest;
+    if (std::fabs(a[r][c]) > rest) return c;
+  }
+  return -1;
+}
+
+}  // namespace
+
+// A rounded sum of terms >= 0 is at least each of them, so two columns of
+// one row can never both pass: the order found is the only one.
+bool dominantOrder(const Matrix a, int N, int order[kCapacity]) {
+  for (int i = 0; i < N; i++) order[i] = -1;
+  for (int r = 0; r < N; r++) {
+    const int c = dominatedColumn(a, N, r);
+    if (c < 0 || order[c] >= 0) return false;
+    order[c] = r;
+  }
+  return true;
+}
+
+bool keepsOrder(const int order[kCapacity], int N) {
+  for (int i = 0; i < N; i++)
+    if (order[i] != i) return false;
+  return true;
+}
+
+void reorderEquations(Matrix a, Vector b, int N, const int order[kCapacity]) {
+  Matrix was;
+  Vector wasB;
+  for (int i = 0; i < N; i++) {
+    wasB[i] = b[i];
+    for (int j = 0; j < N; j++) was[i][j] = a[i][j];
+  }
+  for (int i = 0; i < N; i++) {
+    b[i] = wasB[order[i]];
+    for (int j = 0; j < N; j++) a[i][j] = was[order[i]][j];
+  }
+}
+
+void writeOrder(const int* order, int N) {
+  for (int i = 0; i < N; i++) {
+    if (i > 0) writeText(", ");
+    writeInteger(order[i] + 1);
+  }
+}
+
+void pointToOrder(const int* order, int N) {
+  writeText(kTextReorderPossible);
+  writeOrder(order, N);
+  writeHeading(kTextReorderOption);
 }

@@ -43,6 +43,9 @@ struct HeldRow {
 
 // ---- Writing it -------------------------------------------------------------
 
+enum class Norm;  // norms.h
+struct Verdict;   // details.h
+
 // Where the rows go: the platform's own (history_file.h: a CSV file or
 // standard error; history_page.h: the page's chart and table).
 struct HistorySink;
@@ -88,7 +91,10 @@ struct TestedSystem {
   int N;
   double eps;
   double rowSum, columnSum, euclidean;  // A's three norms
-  bool accepted;                        // the convergence condition holds
+  Norm norm;                            // the norm tested
+  int method;                           // the code typed; 1 or 2 once the passes are to run
+  bool accepted;                        // the convergence condition holds in norm
+  const Verdict* verdict;               // of a refused system: whether its passes would converge
 };
 
 // Hands the tested system to the sink.

@@ -3,6 +3,7 @@
 
 #include <emscripten.h>
 
+#include "details.h"
 #include "format.h"
 #include "history_csv.h"
 #include "history_sink.h"
@@ -12,11 +13,19 @@ namespace {
 EM_JS(void, pageSystem, (int N, double eps, const double* values, int count), {
   Module['terminal'].system(N, eps, HEAPF64.subarray(values >> 3, (values >> 3) + count));
 });
+// The norms and rho as the report writes them, and as doubles, which the
+// page compares with 1 where six digits would round across it; the norm
+// tested, the method judged, whether its passes converge, and a norm whose
+// test holds ('' for none).
 EM_JS(void, pageRefusal, (const char* rowSum, const char* columnSum, const char* euclidean, double rowValue,
-                          double columnValue, double euclideanValue), {
+                          double columnValue, double euclideanValue, const char* norm, int method,
+                          const char* radius, double radiusValue, const char* verdict, const char* holds), {
   Module['terminal'].refused({ rowSum: [UTF8ToString(rowSum), rowValue],
                                columnSum: [UTF8ToString(columnSum), columnValue],
-                               euclidean: [UTF8ToString(euclidean), euclideanValue] });
+                               euclidean: [UTF8ToString(euclidean), euclideanValue],
+                               norm: UTF8ToString(norm), method: method,
+                               radius: [UTF8ToString(radius), radiusValue],
+                               verdict: UTF8ToString(verdict), holds: UTF8ToString(holds) || null });
 });
 // The header's and the rows' bytes, as a file would hold them: the page
 // copies them, and decodes them only when the table is asked for.
@@ -41,11 +50,20 @@ HistoryOpening sinkOpen(HistorySink*, const char*, bool* on) {
 // across it.
 void sinkTested(HistorySink*, const TestedSystem& system) {
   if (!system.accepted) {
-    NumberText row, column, whole;
+    constexpr const char* kLetters[] = {"m", "l", "k"};
+    const Verdict& verdict = *system.verdict;
+    const char* outcome = verdict.outcome == Outcome::Diverges ? "diverges"
+                          : verdict.outcome == Outcome::Unknown ? "unknown"
+                                                                : "converges";
+    const bool holds = verdict.outcome == Outcome::ConvergesByNorm;
+    NumberText row, column, whole, radius;
     formatReal(system.rowSum, row);
     formatReal(system.columnSum, column);
     formatReal(system.euclidean, whole);
-    pageRefusal(row, column, whole, system.rowSum, system.columnSum, system.euclidean);
+    formatReal(verdict.radius, radius);
+    pageRefusal(row, column, whole, system.rowSum, system.columnSum, system.euclidean,
+                kLetters[static_cast<int>(system.norm)], verdict.method, radius, verdict.radius, outcome,
+                holds ? kLetters[static_cast<int>(verdict.holds)] : "");
     return;
   }
   double values[kCapacity * kCapacity + kCapacity];

@@ -7,38 +7,43 @@
 #include "iteration_plan.h"
 #include "layout_race.h"
 
-void loopStart(LoopState* state, const Vector B, int N, PassCount due) {
+void loopStart(LoopState* state, const Vector start, int N, PassCount due) {
   state->passes = 0;
-  for (int i = 0; i < N; i++) state->X[i] = state->previous[i] = B[i];  // X_0 = B
+  for (int i = 0; i < N; i++) state->X[i] = state->previous[i] = start[i];  // X_0
   state->change = 0;
   cycleStart(&state->cycle, state->X, N);
   state->due = due;
   state->held = 0;
 }
 
-IterationResult iterate(const Matrix A, const Vector B, int N, double eps, double q, int method, Vector X,
-                        Progress* progress, History* history) {
+IterationResult iterate(const Matrix A, const Vector B, int N, double eps, double q, int method, Norm norm,
+                        const Vector start, Vector X, Progress* progress, History* history) {
   const int rows = N < 0 ? 0 : N;  // no rows: every loop is empty, as for 0
   // q never changes, so the bound is formed once, in the order (1 - q) * eps / q.
   const double bound = ((1 - q) * eps) / q;
-  return iterateWith(productPlan(method, rows), A, B, rows, bound, method, X, progress, history);
+  Plan plan = productPlan(method, rows);
+  if (norm != Norm::Frobenius) plan.tuneAfter = kNever;  // one loop to each: nothing to time
+  return iterateWith(plan, A, B, rows, bound, method, norm, start, X, progress, history);
 }
 
 // Stretch after stretch: after each the held rows are written; at a multiple
 // of the stretch (not after a full hold) a request to stop ends the passes,
 // the progress line is ticked, and the layouts' race moves on.
 IterationResult iterateWith(const Plan& plan, const Matrix A, const Vector B, int N, double bound, int method,
-                            Vector X, Progress* progress, History* history) {
-  const StoppingRule rule = stoppingRule(bound);
+                            Norm norm, const Vector start, Vector X, Progress* progress, History* history) {
+  const bool euclidean = norm == Norm::Frobenius;
+  const StoppingRule rule = euclidean ? stoppingRule(bound) : linearRule(bound);
   const PassCount stretch = stretchOf(N);
   LoopState state;
-  loopStart(&state, B, N, historyBegin(history, N, method, bound) ? 1 : kNoPass);
+  loopStart(&state, start, N, historyBegin(history, N, method, bound) ? 1 : kNoPass);
   LayoutRace race;
   raceStart(&race, plan, method);
   Ending ending;
   for (;;) {
     const SimpleLayout running = raceNext(&race, plan, state.passes);
-    const PassLoop loop = method != kSimpleIteration ? seidelLoopFor(N) : simpleLoopFor(running, N);
+    const PassLoop loop = !euclidean                    ? normLoopFor(method, norm, N)
+                          : method != kSimpleIteration ? seidelLoopFor(N)
+                                                       : simpleLoopFor(running, N);
     const bool goesOn = loop(A, B, rule, &state, (state.passes / stretch + 1) * stretch);
     raceStretchOver(&race, plan, running, state.passes);
     historyHeld(history, state.hold, state.held);
@@ -56,5 +61,5 @@ IterationResult iterateWith(const Plan& plan, const Matrix A, const Vector B, in
   }
   historyEnd(history, state.passes, state.X, state.change);
   std::memcpy(X, state.X, sizeof(double) * N);
-  return {state.passes, ending};
+  return {state.passes, ending, state.change};
 }

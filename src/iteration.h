@@ -3,6 +3,7 @@
 
 #include "history.h"
 #include "itersolve.h"
+#include "norms.h"
 #include "progress.h"
 #include "stopping_rule.h"
 
@@ -28,17 +29,21 @@
 struct IterationResult {
   PassCount passes;  // passes made; the report shows one less
   Ending ending;
+  double change;     // d of the last pass
 };
 
-// The program's passes: sets X = B and runs passes of method (1 or 2) while
-// bound <= d, where d = |X_k - X_{k-1}| and bound = ((1 - q) * eps) / q,
-// q = ||A||_F. The estimate ||X* - X_k|| <= q/(1 - q) * d is then below eps.
+// The program's passes: sets X = start (B, or 0 with --start=0) and runs
+// passes of method (1 or 2) while bound <= d, where d = |X_k - X_{k-1}| and
+// bound = ((1 - q) * eps) / q, q = ||A|| and the length of d both in norm
+// (Frobenius and Euclidean unless --norm says otherwise). The estimate
+// ||X* - X_k|| <= q/(1 - q) * d is then below eps.
 // The passes also end at an exact repeat of X (no later pass could meet the
 // rule), at a d that is NaN, and at a request to stop, looked for at every
 // multiple of stretchOf(N) passes (4096 to 32 768). Simple iteration starts with the layout
 // measured fastest for N on the CPU family; once the run has taken half a
 // second it times every layout this CPU runs and goes on with the fastest,
-// and again each time the run's time has grown sixteenfold. N <= 0: no rows.
+// and again each time the run's time has grown sixteenfold; the m- and
+// l-norms have one loop each. N <= 0: no rows.
 // The progress line and the history watch the passes; either may be null.
-IterationResult iterate(const Matrix A, const Vector B, int N, double eps, double q, int method, Vector X,
-                        Progress* progress, History* history);
+IterationResult iterate(const Matrix A, const Vector B, int N, double eps, double q, int method, Norm norm,
+                        const Vector start, Vector X, Progress* progress, History* history);

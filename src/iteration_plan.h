@@ -25,4 +25,4 @@ Plan productPlan(int method, int N);
 // The passes with a given plan and bound, for 0 <= N <= kCapacity and any
 // bound from 0 to +inf, as ((1 - q) * eps) / q is for 0 <= q < 1 and eps > 0.
 IterationResult iterateWith(const Plan& plan, const Matrix A, const Vector B, int N, double bound, int method,
-                            Vector X, Progress* progress, History* history);
+                            Norm norm, const Vector start, Vector X, Progress* progress, History* history);

@@ -64,6 +64,16 @@ inline constexpr const char* kTextReorderEquations =
 inline constexpr const char* kTextOverflowedRow = "Переполнение при делении уравнения ";  // then i + 1
 inline constexpr const char* kTextOverflowedBy = " на диагональный элемент ";  // then a[i][i]
 inline constexpr const char* kTextOverflowedEnd = ".";
+// The order of the equations: --reorder's, and a refusal's pointer to it.
+inline constexpr const char* kTextReordered = "Уравнения переставлены: ";  // then the order
+inline constexpr const char* kTextReorderedWhy = " - так на диагонали стоят преобладающие элементы.";
+inline constexpr const char* kTextNoDominantOrder =
+    "Ни при каком порядке уравнений на диагонали не стоят преобладающие элементы.";
+inline constexpr const char* kTextAlreadyDominant =
+    "Уравнения уже стоят так, что на диагонали преобладающие элементы: переставлять нечего.";
+inline constexpr const char* kTextReorderPossible = "Переставив уравнения в порядке ";  // then the order
+inline constexpr const char* kTextReorderOption =
+    ", можно получить диагональное преобладание: запустите программу с параметром --reorder.";
 inline constexpr const char* kTextFillRightSides = "Заполните столбец свободных членов b: ";
 inline constexpr const char* kTextRightSideOpen = "b[";
 inline constexpr const char* kTextIterationForm =
@@ -78,6 +88,10 @@ inline constexpr const char* kTextMethodMenu = "1. Метод Гаусса\n2. �
 // Solver report.
 inline constexpr const char* kTextNotConvergent =
     "Условие сходимости по евклидовой метрике не выполняется!";
+// The same refusal in the norm --norm chose.
+inline constexpr const char* kTextNotConvergentRows = "Условие сходимости по m-норме (по строкам) не выполняется!";
+inline constexpr const char* kTextNotConvergentColumns =
+    "Условие сходимости по l-норме (по столбцам) не выполняется!";
 inline constexpr const char* kTextWrongValue = "Неверное значение!";
 inline constexpr const char* kTextCycled = "Точность не достигнута: итерации зациклились.";
 inline constexpr const char* kTextOverflowed =

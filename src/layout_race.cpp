@@ -17,16 +17,21 @@ namespace {
 // the pipelined loops keep more vectors live than its registers hold from
 // N = 8 on, and one pass at a time wins from N = 3 (N = 10: 15 ns for the
 // fours against 19 pipelined). Without AVX or WebAssembly (ARM64, 32-bit
-// x86) the rows are as first measured on a Zen 3. Other CPUs differ, which
-// the timing after kTuneAfter finds out.
+// x86) the rows are as first measured on a Zen 3. With AVX-512VL (the same
+// Zen 5) AVX2's fours compiled for its 32 registers keep X's first four in
+// a register at N = 9 (6.65 ns against 8.11), are 2-3% quicker at N = 5 and
+// 7 and slower at N = 10 (7.52 against 7.17). Other CPUs differ, which the
+// timing after kTuneAfter finds out.
 constexpr SimpleLayout kS = SimpleLayout::Singles, kP = SimpleLayout::Pairs, kQ = SimpleLayout::QuadsAvx,
-                       kQ2 = SimpleLayout::QuadsAvx2, kSo = SimpleLayout::SinglesInOrder,
-                       kPo = SimpleLayout::PairsInOrder, kWo = SimpleLayout::QuadsSimd128InOrder;
-constexpr SimpleLayout kFirst[4][kCapacity + 1] = {
+                       kQ2 = SimpleLayout::QuadsAvx2, kQ5 = SimpleLayout::QuadsAvx512,
+                       kSo = SimpleLayout::SinglesInOrder, kPo = SimpleLayout::PairsInOrder,
+                       kWo = SimpleLayout::QuadsSimd128InOrder;
+constexpr SimpleLayout kFirst[5][kCapacity + 1] = {
     /* neither   */ {kS, kS, kS, kS, kP, kP, kP, kP, kP, kP, kP},
     /* AVX       */ {kS, kS, kS, kSo, kP, kP, kP, kQ, kQ, kQ, kQ},
     /* AVX2      */ {kS, kS, kS, kSo, kQ2, kQ2, kQ2, kQ2, kQ2, kQ2, kQ2},
     /* SIMD128   */ {kS, kS, kS, kSo, kPo, kWo, kWo, kWo, kPo, kPo, kWo},
+    /* AVX-512VL */ {kS, kS, kS, kSo, kQ2, kQ5, kQ2, kQ5, kQ2, kQ5, kQ2},
 };
 
 // A run that has taken this long times the layouts: a trial takes some tens
@@ -117,7 +122,8 @@ bool trialStep(Trial* trial, const Plan& plan, double now, PassCount passes) {
 }  // namespace
 
 Plan productPlan(int method, int N) {
-  const int set = layoutRuns(SimpleLayout::QuadsAvx2)      ? 2
+  const int set = layoutRuns(SimpleLayout::QuadsAvx512)    ? 4
+                  : layoutRuns(SimpleLayout::QuadsAvx2)    ? 2
                   : layoutRuns(SimpleLayout::QuadsAvx)     ? 1
                   : layoutRuns(SimpleLayout::QuadsSimd128) ? 3
                                                            : 0;

@@ -72,7 +72,8 @@ int run(int argc, char** argv) {
     case HistoryOpening::WouldOverwrite: return fileError(kTextWouldOverwrite, options.history, kStatusUsage, false);
   }
   const InputText text(std::cin);
-  int ended = options.axB ? runAxBDialogue(&history) : runDialogue(&history);
+  int ended = options.axB ? runAxBDialogue(options.solving, options.reorder, &history)
+                          : runDialogue(options.solving, &history);
   if (ended == 1 && inputFailed()) ended = readFailure(fromFile ? options.input : nullptr);
   // A file's words can be counted to its end; a pipe's or a terminal's may
   // still be coming, and reading on would wait for them.

@@ -30,3 +30,30 @@ double euclideanNorm(const Matrix A, int rows, int columns) {
     for (int c = 0; c < columns; c++) sum = A[r][c] * A[r][c] + sum;
   return std::sqrt(sum);
 }
+
+double matrixNorm(const Matrix A, int N, Norm norm) {
+  switch (norm) {
+    case Norm::Rows: return rowSumNorm(A, N, N);
+    case Norm::Columns: return columnSumNorm(A, N, N);
+    default: return euclideanNorm(A, N, N);
+  }
+}
+
+namespace {
+
+template <Norm Kind>
+double lengthOf(const double* v, int N) {
+  double sum = 0;
+  for (int i = 0; i < N; i++) sum = lengthTerm<Kind>(v[i], sum);
+  return sum;
+}
+
+}  // namespace
+
+double vectorLength(const double* v, int N, Norm norm) {
+  switch (norm) {
+    case Norm::Rows: return lengthOf<Norm::Rows>(v, N);
+    case Norm::Columns: return lengthOf<Norm::Columns>(v, N);
+    default: return std::sqrt(lengthOf<Norm::Frobenius>(v, N));
+  }
+}

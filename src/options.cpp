@@ -29,6 +29,15 @@ constexpr const char* kTextUsage =
     "      --ax-b        вводить систему в виде Ax = b (коэффициенты a, правые\n"
     "                    части b); она делится на диагональные элементы\n"
     "                    и решается в виде X = AX + B\n"
+    "      --reorder     вместе с --ax-b: переставить уравнения так, чтобы на\n"
+    "                    диагонали стояли преобладающие элементы\n"
+    "      --norm=НОРМА  норма в условии сходимости и в критерии остановки:\n"
+    "                    m - по строкам, l - по столбцам, k - евклидова\n"
+    "                    (по умолчанию)\n"
+    "      --start=0     начинать итерации с X = 0, а не с X = B\n"
+    "      --details     после отчёта: априорная оценка числа итераций,\n"
+    "                    погрешность, невязка, спектральный радиус и первая\n"
+    "                    итерация с числами; при отказе - почему\n"
     "  -t, --trace=ФАЙЛ  записать историю итераций в ФАЙЛ, в формате CSV:\n"
     "                    k,x1,...,xN,d,bound (\"-\" - в стандартный поток ошибок);\n"
     "                    прежнее содержимое ФАЙЛА заменяется, только когда\n"
@@ -49,18 +58,41 @@ constexpr const char* kTextMissingArgument = "параметру нужно зн
 constexpr const char* kTextNoValueAllowed = "параметр не принимает значения: ";  // then the option
 constexpr const char* kTextExtraArgument = "лишний аргумент: ";               // then the argument
 constexpr const char* kTextSeeHelp = "Справка: itersolve --help";
+constexpr const char* kTextUnknownNorm = "норма задаётся буквой m, l или k: ";           // then the option
+constexpr const char* kTextUnknownStart = "начальное приближение задаётся как 0 или B: ";  // then the option
+constexpr const char* kTextReorderAlone = "параметр --reorder действует только вместе с --ax-b";
 
 // A long option without a letter of its own has a value above every
 // letter's, so that an unknown letter is never taken for it.
-constexpr int kVersion = 256;
+constexpr int kVersion = 256, kNorm = 257, kDetails = 258, kReorder = 259, kStart = 260;
 
 const option kLongOptions[] = {
     {"trace", required_argument, nullptr, 't'},
     {"ax-b", no_argument, nullptr, 'a'},  // long only: 'a' is not in the short letters
+    {"norm", required_argument, nullptr, kNorm},
+    {"details", no_argument, nullptr, kDetails},
+    {"reorder", no_argument, nullptr, kReorder},
+    {"start", required_argument, nullptr, kStart},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
 };
+
+// The norm a value of --norm names: the textbooks' letters, and the names
+// the norms have elsewhere (inf for ||.||_inf, 1 for ||.||_1, fro).
+bool normNamed(const char* value, Norm* norm) {
+  const struct {
+    const char* name;
+    Norm norm;
+  } kNames[] = {{"m", Norm::Rows},    {"inf", Norm::Rows},       {"l", Norm::Columns},
+                {"1", Norm::Columns}, {"k", Norm::Frobenius}, {"fro", Norm::Frobenius}};
+  for (const auto& name : kNames)
+    if (std::strcmp(value, name.name) == 0) {
+      *norm = name.norm;
+      return true;
+    }
+  return false;
+}
 
 // True when value is a long option's own.
 bool isLongOption(int value) {
@@ -111,6 +143,16 @@ int readOptions(int argc, char** argv, Options* options) {
     switch (c) {
       case 't': options->history = optarg; break;
       case 'a': options->axB = true; break;
+      case kNorm:
+        if (!normNamed(optarg, &options->solving.norm)) return usageError(kTextUnknownNorm, given);
+        break;
+      case kDetails: options->solving.details = true; break;
+      case kReorder: options->reorder = true; break;
+      case kStart:
+        if (std::strcmp(optarg, "0") != 0 && std::strcmp(optarg, "B") != 0 && std::strcmp(optarg, "b") != 0)
+          return usageError(kTextUnknownStart, given);
+        options->solving.fromZero = std::strcmp(optarg, "0") == 0;
+        break;
       case 'h': return showText(kTextUsage, nullptr);
       case kVersion: return showText("itersolve " ITERSOLVE_VERSION, kTextLicence);
       case ':':
@@ -137,5 +179,6 @@ int readOptions(int argc, char** argv, Options* options) {
   }
   if (optind < argc) options->input = argv[optind++];
   if (optind < argc) return usageError(kTextExtraArgument, argv[optind]);
+  if (options->reorder && !options->axB) return usageError(kTextReorderAlone, nullptr);
   return kRunGoesOn;
 }

@@ -1,5 +1,7 @@
-// options.h: the command line: an answers file, the history's file, --ax-b, --help and --version.
+// options.h: the command line: an answers file, the history's file, --ax-b and how the system is solved, --help and --version.
 #pragma once
+
+#include "solver.h"
 
 // Exit statuses of their own, as BSD's sysexits.h numbers them: none is one a
 // run's report can end with (0, 1, 2).
@@ -11,9 +13,11 @@ inline constexpr int kStatusCannotCreate = 73;  // EX_CANTCREAT: the history's f
 inline constexpr int kRunGoesOn = -1;
 
 struct Options {
-  const char* input;  // the answers file; null or "-" for standard input
+  const char* input;    // the answers file; null or "-" for standard input
   const char* history;  // --trace's file, "-" for standard error; null for none
   bool axB;             // --ax-b: the system is typed as A·x = b
+  Solving solving;      // --norm, --details, --start
+  bool reorder;         // --reorder (with --ax-b): equations put in an order of dominance
 };
 
 // Reads the command line into options. Writes --help's (on Windows /?'s too)

@@ -41,8 +41,8 @@ struct LoopState {
   HeldRow hold[kHeldRows];
 };
 
-// Sets the run's start: no pass made, X = B.
-void loopStart(LoopState* state, const Vector B, int N, PassCount due);
+// Sets the run's start: no pass made, X = start.
+void loopStart(LoopState* state, const Vector start, int N, PassCount due);
 
 // Runs passes of one size and layout from state until pass until (a
 // multiple of stretchOf(N) past state->passes) has been judged to go on, the
@@ -71,12 +71,13 @@ inline PassCount nextEvent(PassCount pass, PassCount stop, PassCount until) {
 // the history's row when it is due (fillX gives the pass's X), and says
 // whether the stretch ends here; otherwise moves stop on.
 template <typename FillX>
-[[gnu::always_inline]] inline bool stretchEndsAt(PassCount passes, double sum, PassCount until, LoopState* state,
-                                                 PassCount* due, int* held, PassCount* stop, FillX fillX) {
+[[gnu::always_inline]] inline bool stretchEndsAt(const StoppingRule& rule, PassCount passes, double sum,
+                                                 PassCount until, LoopState* state, PassCount* due, int* held,
+                                                 PassCount* stop, FillX fillX) {
   if (passes == *due) {
     HeldRow& row = state->hold[(*held)++];
     row.pass = passes;
-    row.change = std::sqrt(sum);
+    row.change = changeOf(rule, sum);
     fillX(row.X);
     *due = rowDueAfter(passes);
   }
@@ -91,9 +92,10 @@ template <typename FillX>
 // True when the loop returns here: the stretch is over, or (with *goesOn
 // false and state->ending set) X repeated.
 template <int N, typename FillX>
-[[gnu::always_inline]] inline bool leavesAtEvent(PassCount passes, double sum, PassCount until, LoopState* state,
-                                                 CycleCheck* check, PassCount* due, int* held, PassCount* stop,
-                                                 FillX fillX, bool* goesOn) {
+[[gnu::always_inline]] inline bool leavesAtEvent(const StoppingRule& rule, PassCount passes, double sum,
+                                                 PassCount until, LoopState* state, CycleCheck* check,
+                                                 PassCount* due, int* held, PassCount* stop, FillX fillX,
+                                                 bool* goesOn) {
   if ((passes & kCycleMask) == 0) {
     double look[N > 0 ? N : 1] = {};
     fillX(look);
@@ -104,7 +106,7 @@ template <int N, typename FillX>
     }
   }
   if (passes == until - 1) fillX(state->previous);
-  return passes == *stop && stretchEndsAt(passes, sum, until, state, due, held, stop, fillX);
+  return passes == *stop && stretchEndsAt(rule, passes, sum, until, state, due, held, stop, fillX);
 }
 
 // A loop's pass that left the fast path (the quick test could not decide
@@ -121,17 +123,17 @@ template <int N, typename FillX>
     return true;
   }
   if (passes != *event) return false;
-  if (leavesAtEvent<N>(passes, sum, until, state, check, due, held, stop, fillX, goesOn)) return true;
+  if (leavesAtEvent<N>(rule, passes, sum, until, state, check, due, held, stop, fillX, goesOn)) return true;
   *event = nextEvent(passes, *stop, until);
   return false;
 }
 
 // A loop's registers back into state as it returns after passes, the last
 // with change sum S (X is the loop's own to write back).
-inline void loopReturns(LoopState* state, PassCount passes, double sum, const CycleCheck& check, PassCount due,
-                        int held) {
+inline void loopReturns(LoopState* state, const StoppingRule& rule, PassCount passes, double sum,
+                        const CycleCheck& check, PassCount due, int held) {
   state->passes = passes;
-  state->change = std::sqrt(sum);  // d = |X_k - X_{k-1}|
+  state->change = changeOf(rule, sum);  // d = |X_k - X_{k-1}|
   state->cycle = check;
   state->due = due;
   state->held = held;

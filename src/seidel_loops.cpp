@@ -42,7 +42,7 @@ template <int N>
     }
   }
   for (int i = 0; i < N; i++) state->X[i] = x[i];
-  loopReturns(state, passes, sum, check, due, held);
+  loopReturns(state, rule, passes, sum, check, due, held);
   return goesOn;
 }
 

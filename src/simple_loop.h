@@ -42,7 +42,7 @@ template <int N, int Width, Spreading How>
     passes++;
   }
   fromRows<N, Width>(now, state->X);
-  loopReturns(state, passes, sum, check, due, held);
+  loopReturns(state, rule, passes, sum, check, due, held);
   return goesOn;
 }
 
@@ -78,7 +78,7 @@ template <int N, int Width, Spreading How>
     }
   }
   fromRows<N, Width>(now, state->X);
-  loopReturns(state, passes, sum, check, due, held);
+  loopReturns(state, rule, passes, sum, check, due, held);
   return goesOn;
 }
 

@@ -1,6 +1,8 @@
 // solver.cpp: the convergence test, the method re-prompt, the passes under a watch for a request to stop, and the report.
 #include "solver.h"
 
+#include "details.h"
+#include "equations.h"
 #include "input.h"
 #include "interrupt.h"
 #include "iteration.h"
@@ -50,20 +52,33 @@ const char* notReached(Ending ending) {
   }
 }
 
+// The convergence-failure text of the norm tested.
+const char* refusalOf(Norm norm) {
+  switch (norm) {
+    case Norm::Rows: return kTextNotConvergentRows;
+    case Norm::Columns: return kTextNotConvergentColumns;
+    default: return kTextNotConvergent;
+  }
+}
+
 // The passes, then the report, in the one order that loses neither the
 // report nor a request to stop: the signals are caught before the first
 // pass (a request then only sets a flag the passes look at); released once
 // the passes are over, the handlers staying while a request's copies may
-// still come; the progress line erased; the report written; and only then
-// the program ended by the request's signal. A report or a history that
-// could not be written ends it with status 1 instead, which says so.
-int passesThenReport(const Matrix A, const Vector B, int N, double eps, double q, int method, History* history) {
+// still come; the progress line erased; the report (and its details)
+// written; and only then the program ended by the request's signal. A
+// report or a history that could not be written ends it with status 1
+// instead, which says so.
+int passesThenReport(const Matrix A, const Vector B, int N, double eps, double q, int method,
+                     const Solving& solving, const TypedSystem* typed, History* history) {
   Vector X;
+  const Vector zero = {};
+  const double* start = solving.fromZero ? zero : B;
   Progress progress;
   // A history on standard error would be cut by the line.
   progressStart(&progress, standardErrorIsTerminal() && !historyToError(history), progressClock());
   interruptsCatch();
-  const IterationResult result = iterate(A, B, N, eps, q, method, X, &progress, history);
+  const IterationResult result = iterate(A, B, N, eps, q, method, solving.norm, start, X, &progress, history);
   const int request = interruptsRelease();
   progressClear(&progress);
   const char* missed = notReached(result.ending);
@@ -72,6 +87,8 @@ int passesThenReport(const Matrix A, const Vector B, int N, double eps, double q
     newline();
   }
   report(A, X, N, eps, result.passes);
+  if (solving.details)
+    writeDetails({A, B, N, eps, method, solving.norm, q, start, X, result.passes, result.change, typed});
   const bool lost = outputFailed() || historyFailed(history);
   interruptsFinish(lost ? 0 : request);
   return lost ? 1 : missed ? 2 : 0;
@@ -81,12 +98,20 @@ int passesThenReport(const Matrix A, const Vector B, int N, double eps, double q
 
 // ---- Solving ---------------------------------------------------------------
 
-int solveSystem(const Matrix A, const Vector B, int N, double eps, int method, History* history) {
-  const double q = euclideanNorm(A, N, N);
-  TestedSystem tested = {A, B, N, eps, rowSumNorm(A, N, N), columnSumNorm(A, N, N), q, q < 1};
+int solveSystem(const Matrix A, const Vector B, int N, double eps, int method, const Solving& solving,
+                const TypedSystem* typed, const int* reorder, History* history) {
+  const double q = matrixNorm(A, N, solving.norm);
+  TestedSystem tested = {A, B, N, eps, rowSumNorm(A, N, N), columnSumNorm(A, N, N), euclideanNorm(A, N, N),
+                         solving.norm, method, q < 1, nullptr};
   if (!tested.accepted) {  // a NaN norm fails too
+    // The page explains the refusal by the method typed, or by simple
+    // iteration's where the code is neither.
+    const Verdict verdict = judgeRefused(A, N, method == kSeidelIteration ? method : kSimpleIteration, solving.norm);
+    tested.verdict = &verdict;
     historyTested(history, tested);
-    writeHeading(kTextNotConvergent);
+    writeHeading(refusalOf(solving.norm));
+    if (reorder) pointToOrder(reorder, N);
+    if (solving.details) writeRefusalDetails(A, N, method, solving.norm);
     return 0;
   }
   // Asked before the first pass: no later pass can change the code.
@@ -94,6 +119,7 @@ int solveSystem(const Matrix A, const Vector B, int N, double eps, int method, H
     refuseMethodCode();
     if (!readMethod(&method)) return reportInputEnded();
   }
+  tested.method = method;
   historyTested(history, tested);
-  return passesThenReport(A, B, N, eps, q, method, history);
+  return passesThenReport(A, B, N, eps, q, method, solving, typed, history);
 }

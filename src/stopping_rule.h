@@ -18,9 +18,13 @@
 // doubles of it, and steps down while the double below still passes and up
 // while it fails: it ends at a t that passes whose predecessor fails, which
 // is the least one.
+//
+// In the m- and l-norms (--norm) d is the largest |X_k[i] - X_{k-1}[i]| or
+// their sum, with no square root: S is d itself, and t the bound.
 struct StoppingRule {
   double bound;
   double threshold;  // t: a pass goes on exactly when its S >= t
+  bool squared;      // S is d^2 (the Euclidean length), not d
 };
 
 inline StoppingRule stoppingRule(double bound) {
@@ -28,8 +32,14 @@ inline StoppingRule stoppingRule(double bound) {
   // Only a t above 0 has doubles below it that could pass: f(-0) = -0.
   while (t > 0 && bound <= std::sqrt(std::nextafter(t, -INFINITY))) t = std::nextafter(t, -INFINITY);
   while (!(bound <= std::sqrt(t))) t = std::nextafter(t, INFINITY);
-  return {bound, t};
+  return {bound, t, true};
 }
+
+// The rule where a pass's S is its d (the m- and l-norms): bound <= d.
+inline StoppingRule linearRule(double bound) { return {bound, bound, false}; }
+
+// d of a pass whose sum is S.
+inline double changeOf(const StoppingRule& rule, double S) { return rule.squared ? std::sqrt(S) : S; }
 
 // True when the pass whose in-order change sum is S asks for another.
 inline bool passGoesOn(const StoppingRule& rule, double S) { return S >= rule.threshold; }

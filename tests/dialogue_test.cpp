@@ -22,16 +22,25 @@ namespace {
 struct DialogueCase {
   std::string about;
   std::string input;
-  int (*dialogue)(History*);
+  bool axB = false;      // --ax-b
+  Solving solving = {};  // --norm, --details, --start
+  bool reorder = false;  // --reorder
 };
 
-// The plain dialogues every runner shares, then those typed as A·x = b.
+// The plain dialogues every runner shares, then those typed as A·x = b, and
+// the options' blocks, whose writes fail in turn as the report's do.
 std::vector<DialogueCase> dialogueCases() {
   std::vector<DialogueCase> cases;
-  for (const Dialogue& d : kDialogues) cases.push_back({d.about, d.input, runDialogue});
-  cases.push_back({"Ax = b", "3 0.001\n4 0.24 -0.08 0.09 3 -0.15 0.04 -0.08 4\n8 9 20\n1\n", runAxBDialogue});
-  cases.push_back({"Ax = b, a zero on the diagonal", "2 0.01\n1 2 3 0\n", runAxBDialogue});
-  cases.push_back({"Ax = b, a division that overflows", "2 0.01\n2 1 1 1e-300\n1 1e10\n", runAxBDialogue});
+  for (const Dialogue& d : kDialogues) cases.push_back({d.about, d.input});
+  const std::string textbook = "3 0.001\n4 0.24 -0.08 0.09 3 -0.15 0.04 -0.08 4\n8 9 20\n1\n";
+  cases.push_back({"Ax = b", textbook, true});
+  cases.push_back({"Ax = b, a zero on the diagonal", "2 0.01\n1 2 3 0\n", true});
+  cases.push_back({"Ax = b, a division that overflows", "2 0.01\n2 1 1 1e-300\n1 1e10\n", true});
+  cases.push_back({"Ax = b, a zero on the diagonal reordered", "2 0.01\n0 3 4 1\n1 2\n2\n", true, {}, true});
+  cases.push_back({"--details after a report", textbook, true, {Norm::Frobenius, true, false}});
+  cases.push_back({"--details after a refusal", "2 0.01\n0.5 0.45 0.45 0.5\n1 1\n1\n", false,
+                   {Norm::Frobenius, true, false}});
+  cases.push_back({"--norm=m --start=0", "2 0.01\n0.5 0.45 0.45 0.4\n1 1\n2\n", false, {Norm::Rows, false, true}});
   return cases;
 }
 
@@ -52,7 +61,7 @@ DialogueRun runFailingAt(const DialogueCase& c, int k) {
   DialogueRun run;
   {
     StandardStreams streams(&input, &out, &err);
-    run.status = c.dialogue(&history);
+    run.status = c.axB ? runAxBDialogue(c.solving, c.reorder, &history) : runDialogue(c.solving, &history);
   }
   run.output = out.text;
   run.error = err.text;

@@ -56,7 +56,7 @@ TEST(Iterate, EndsWithinEpsOfTheExactSolution) {
     for (double eps : precisions)
       for (int method : {kSimpleIteration, kSeidelIteration}) {
         Vector X;
-        IterationResult result = iterate(A, B, N, eps, euclideanNorm(A, N, N), method, X, nullptr, nullptr);
+        IterationResult result = iterate(A, B, N, eps, euclideanNorm(A, N, N), method, Norm::Frobenius, B, X, nullptr, nullptr);
         long double distance = 0;
         for (int i = 0; i < N; i++) distance += (X[i] - exact[i]) * (X[i] - exact[i]);
         EXPECT_EQ(result.ending, Ending::BoundMet);
@@ -86,7 +86,7 @@ TEST(Iterate, SignalEndsAsInterrupted) {
     raise(SIGTERM);
     Vector X;
     IterationResult result =
-        iterate(A, B, 1, 0.1, A[0][0], kSimpleIteration, X, nullptr, traced ? &history : nullptr);
+        iterate(A, B, 1, 0.1, A[0][0], kSimpleIteration, Norm::Frobenius, B, X, nullptr, traced ? &history : nullptr);
     EXPECT_EQ(interruptsRelease(), SIGTERM);
     interruptsFinish(0);  // the handlers go, and the test lives on
     std::fclose(file);
@@ -102,7 +102,7 @@ TEST(Iterate, ZeroMatrixTakesOnePass) {
   Matrix A = {};
   Vector B = {3, 4};
   Vector X;
-  IterationResult result = iterate(A, B, 2, 0.1, 0, kSimpleIteration, X, nullptr, nullptr);
+  IterationResult result = iterate(A, B, 2, 0.1, 0, kSimpleIteration, Norm::Frobenius, B, X, nullptr, nullptr);
   EXPECT_EQ(result.passes, 1);
   EXPECT_EQ(X[0], 3);
   EXPECT_EQ(X[1], 4);

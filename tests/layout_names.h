@@ -9,6 +9,7 @@ inline const char* layoutName(SimpleLayout layout) {
     case SimpleLayout::Pairs: return "pairs";
     case SimpleLayout::QuadsAvx: return "quads-avx";
     case SimpleLayout::QuadsAvx2: return "quads-avx2";
+    case SimpleLayout::QuadsAvx512: return "quads-avx512";
     case SimpleLayout::QuadsSimd128: return "quads-simd128";
     case SimpleLayout::SinglesInOrder: return "singles-in-order";
     case SimpleLayout::PairsInOrder: return "pairs-in-order";

@@ -303,7 +303,7 @@ IterationResult expectAllAgree(const System& s) {
   for (const Way& way : ways(s.method, s.N)) {
     SCOPED_TRACE(way.name);
     Vector X;
-    const IterationResult result = iterateWith(way.plan, s.A, s.B, s.N, s.bound, s.method, X, nullptr, nullptr);
+    const IterationResult result = iterateWith(way.plan, s.A, s.B, s.N, s.bound, s.method, Norm::Frobenius, s.B, X, nullptr, nullptr);
     if (way.switches && result.passes > trialEnd(s.N)) {
       EXPECT_EQ(trialClock.running, layoutsThatRun().back());
     }
@@ -354,7 +354,7 @@ TEST(PassLoops, BitIdenticalAcrossASwitchOfLayout) {
     s.about = "a slow system, N = " + std::to_string(N);
     s.N = N;
     s.method = kSimpleIteration;
-    randomSystem(random, N, N <= 4 ? 0.99999 : 0.9999, true, s.A, s.B);  // the smallest have the longest stretches
+    randomSystem(random, N, N <= 4 ? 0.999995 : 0.9999, true, s.A, s.B);  // the smallest have the longest stretches
     s.bound = boundOf(s.A, N, 1e-9);
     const IterationResult result = expectAllAgree(s);
     EXPECT_GT(result.passes, 2 * trialEnd(N)) << s.about;
@@ -408,7 +408,7 @@ TEST(PassLoops, HistoryHoldsThePlainLoopsRows) {
       History history = {};
       history.sink = &sink;
       Vector X;
-      const IterationResult result = iterateWith(way.plan, s.A, s.B, s.N, s.bound, s.method, X, nullptr, &history);
+      const IterationResult result = iterateWith(way.plan, s.A, s.B, s.N, s.bound, s.method, Norm::Frobenius, s.B, X, nullptr, &history);
       EXPECT_FALSE(historyFailed(&history));
       expectPlainHistory(s.A, s.B, s.N, s.bound, s.method, result, file);
       std::fclose(file);
@@ -445,7 +445,7 @@ TEST(LayoutTrial, OneSlowTurnDoesNotLoseTheRace) {
   slowTurn = {layoutsThatRun().back(), 0, 0, SimpleLayout::Singles};
   Vector X;
   const IterationResult result = iterateWith({SimpleLayout::Singles, 0, 1, 2, lastSlowOnce}, s.A, s.B, s.N,
-                                             boundOf(s.A, s.N, 1e-9), kSimpleIteration, X, nullptr, nullptr);
+                                             boundOf(s.A, s.N, 1e-9), kSimpleIteration, Norm::Frobenius, s.B, X, nullptr, nullptr);
   ASSERT_GT(result.passes, 2 * 3 * static_cast<PassCount>(layoutsThatRun().size()) * stretchOf(s.N));
   EXPECT_EQ(slowTurn.running, slowTurn.last);
 }
@@ -529,6 +529,14 @@ TEST(PassLoops, ProductStartsWithTheAvx2LoopWhereTheCpuHasIt) {
   if (!layoutRuns(SimpleLayout::QuadsAvx2)) GTEST_SKIP() << "no AVX2 on this CPU";
   EXPECT_EQ(productPlan(kSimpleIteration, 10).first, SimpleLayout::QuadsAvx2);
   EXPECT_EQ(productPlan(kSimpleIteration, 10).tuneAfter, 0.5);
+}
+
+// Where the CPU has AVX-512VL (and its system saves its registers), N = 9
+// starts with the fours compiled for its 32 registers, which alone hold its
+// X without a spill.
+TEST(PassLoops, ProductStartsNineWithTheAvx512LoopWhereTheCpuHasIt) {
+  if (!layoutRuns(SimpleLayout::QuadsAvx512)) GTEST_SKIP() << "no AVX-512VL on this CPU";
+  EXPECT_EQ(productPlan(kSimpleIteration, 9).first, SimpleLayout::QuadsAvx512);
 }
 
 }  // namespace

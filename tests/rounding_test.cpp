@@ -20,6 +20,7 @@ struct RoundCase {
 const RoundCase kRoundCases[] = {
     {2.5, 1, 3, "3"},                // a tie goes toward plus infinity
     {-2.5, 1, -2, "-2"},
+    {-0.125, 0.01, -0.12, "-0.12"},  // the guide's example: not -0.13, as a school's rule gives
     {-1, 1, -1, "-1"},
     {-0.7, 1, -1, "-1"},
     {-2.7, 1, -3, "-3"},

@@ -1,11 +1,13 @@
 #!/bin/sh
-# windows_package_test.sh BUILD_DIR SOURCE_DIR VERSION: makes the Windows zip
-# with cpack and checks that a student on Windows can open all of it: the
-# exe, the guide and the licence and nothing else, the texts with CRLF line
-# ends as Notepad shows them, the guide's UTF-8 marked by a byte-order mark
-# and its Cyrillic name by the zip's UTF-8 flag, which Explorer reads.
+# windows_package_test.sh BUILD_DIR SOURCE_DIR VERSION CMAKE: makes the
+# Windows zip with cpack and checks that a student on Windows can open all of
+# it: the exe, the guide and the licence and nothing else, the texts with CRLF
+# line ends as Notepad shows them, the guide as the plain text that
+# cmake/guide_text.cmake makes of docs/guide-ru.md (which guide_text_test.sh
+# holds to the guide), its UTF-8 marked by a byte-order mark and its Cyrillic
+# name by the zip's UTF-8 flag, which Explorer reads.
 set -eu
-build=$1 source=$2 version=$3
+build=$1 source=$2 version=$3 cmake=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "$*"; exit 1; }
@@ -32,7 +34,9 @@ crlf_text() {  # crlf_text FILE SOURCE SKIP: SKIP bytes of a mark first
 crlf_text "$work/root/$top/LICENSE.txt" "$source/LICENSE" 0
 [ "$(head -c 3 "$work/root/$top/$guide" | od -An -tx1 | tr -d ' \n')" = efbbbf ] ||
   fail "$guide does not start with UTF-8's byte-order mark"
-crlf_text "$work/root/$top/$guide" "$source/docs/guide-ru.md" 3
+"$cmake" -DGUIDE="$source/docs/guide-ru.md" -DOUTPUT="$work/guide.txt" -P "$source/cmake/guide_text.cmake"
+crlf_text "$work/root/$top/$guide" "$work/guide.txt" 3
+sh "$source/tests/guide_text_test.sh" "$source" "$work/guide.txt" || fail "$guide does not read as plain text"
 
 # The general-purpose flags of the guide's two headers have bit 11, the name
 # in UTF-8: the local header starts 30 bytes before the name, its flags at 6;

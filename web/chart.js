@@ -81,9 +81,12 @@
     }
   }
 
+  // A curve's name: the method, or what the page calls the run (h.label).
+  const nameOf = (h) => h.label || kMethods[h.method];
+
   function describe(h) {
     const p = digitsToTell(h.points[h.points.length - 1][1], h.bound);
-    return `${kMethods[h.method]}: ${passes(h.points[h.points.length - 1][0])}; ${ending(h, p)}`;
+    return `${nameOf(h)}: ${passes(h.points[h.points.length - 1][0])}; ${ending(h, p)}`;
   }
 
   // ---- Drawing -------------------------------------------------------------
@@ -97,7 +100,8 @@
   }
 
   const positive = (value) => value > 0 && Number.isFinite(value);
-  const kindOf = (h) => (h.method === 1 ? 'simple' : 'seidel');
+  // A curve's colour and dashes: the page's h.kind, or its method's.
+  const kindOf = (h) => h.kind || (h.method === 1 ? 'simple' : 'seidel');
 
   // True when the histories hold a d that can be drawn on a log scale: a
   // positive, finite one (a d of 0 is marked at the axis' foot beside them).
@@ -215,7 +219,7 @@
                        'data-k': String(q[0]) }, svg);
         targets.push([at, foot - 5, q[0], 0]);
       }
-      items.push([kind, kMethods[h.method]]);
+      items.push([kind, nameOf(h)]);
     }
     if (positive(newest.bound)) {
       const at = y(Math.log10(newest.bound));
@@ -233,7 +237,7 @@
     }
 
     // The value under the pointer (a mouse, or a finger on a phone), gone
-    // when the pointer leaves.
+    // when the mouse leaves; a finger's stays when it lifts, to be read.
     const mark = node('circle', { class: 'mark', r: 4, visibility: 'hidden' }, svg);
     const label = node('text', { class: 'tip', visibility: 'hidden', 'text-anchor': 'start' }, svg);
     const pick = (event) => {
@@ -261,8 +265,8 @@
     };
     svg.onpointermove = pick;
     svg.onpointerdown = pick;
-    svg.onpointerleave = hide;
-    svg.onpointercancel = hide;
+    svg.onpointerleave = (event) => { if (event.pointerType === 'mouse') hide(); };
+    svg.onpointercancel = null;
     caption.textContent = histories.map(describe).join(' ');
     return true;
   }

@@ -9,10 +9,16 @@
 // of the transcript. After each run the history of its passes is drawn as a
 // chart (chart.js) and kept as a table; a refused system is explained.
 // Focus stays in the answer field: the page's buttons and keys never take it.
+// «Ввод таблицей» (grid.js) types a whole system into a fresh run, as the
+// dialogue's answers; a system typed in the dialogue is followed
+// (answers.js) and put in the grid, to be corrected and solved again. The
+// runs of one system are compared, a system travels in a link
+// (system_link.js), and the newest run prints as a report (print_report.js).
 (function () {
   'use strict';
 
-  const chart = window.itersolveChart;
+  const chart = window.itersolveChart, answers = window.itersolveAnswers, grids = window.itersolveGrid;
+  const links = window.itersolveLink, printing = window.itersolvePrint;
   const kStartAgain = 'Нажмите Enter, чтобы начать заново, или сразу введите ответы.';
   const kSeparator = '-'.repeat(40) + '\n';  // between runs in a copied or saved transcript
   const kTableRows = 1000;                    // table rows put on the page before «Показать все строки»
@@ -21,6 +27,13 @@
   const kExample = ['2', '0.001', '0.1', '0.4', '0.1', '0.2', '1', '1', '2'];
   const kExampleAxB = ['2', '0.001', '4', '1', '1', '3', '1', '2', '2'];
   const kAxB = '--ax-b';
+  // The options the page gives every run besides --ax-b: the norm of the
+  // convergence test and the stopping rule, the details after the report,
+  // the reordering of A·x = b and the start vector (false: a program
+  // without them, whose runs get none).
+  const kProgramOptions = true;
+  const kMostCompared = 6;   // curves of one system drawn together
+  const kNormNames = { k: 'k-норма (евклидова)', m: 'm-норма (по строкам)', l: 'l-норма (по столбцам)' };
 
   const $ = (id) => document.getElementById(id);
   const transcript = $('transcript'), promptText = $('prompt'), field = $('line'), form = $('answer');
@@ -28,7 +41,9 @@
   const buttons = {
     example: $('example'), axB: $('ax-b'), interrupt: $('interrupt'), endInput: $('end-input'),
     otherMethod: $('other-method'), copy: $('copy'), save: $('save'), enter: $('enter'),
+    gridToggle: $('grid-toggle'), print: $('print'), solve: $('grid-solve'), link: $('grid-link'),
   };
+  const entry = $('entry'), promptAgain = $('prompt-again');
   const encoder = new TextEncoder();
 
   let ready = false;    // the program has loaded and asked for its first line
@@ -38,6 +53,7 @@
   let shownHistory = null;  // the newest history shown, for the table
   let charted = null;       // the histories the chart shows, drawn again when its width changes
   let offer = null;     // answers with decimal commas, held until the student says what to send
+  let engaged = false;  // the student has done something: until then the page is not scrolled
 
   // ---- The transcript ------------------------------------------------------
 
@@ -51,7 +67,15 @@
       promptText.textContent += lines[i];
       if (i + 1 < lines.length) closeLine(r);
     }
-    field.scrollIntoView({ block: 'nearest' });
+    keepInView();
+  }
+
+  // The answer line and the page's keys above it in view, and an offer
+  // below it once it opens; never before the student has begun.
+  function keepInView() {
+    if (!engaged) return;
+    entry.scrollIntoView({ block: 'nearest' });
+    if (!$('comma').hidden) $('comma').scrollIntoView({ block: 'nearest' });
   }
 
   function closeLine(r) {
@@ -61,6 +85,8 @@
     // The menu's first item is the program's fixed text; what it means is the
     // page's, shown beside it and never part of the text copied.
     if (line.textContent === '1. Метод Гаусса') line.dataset.aside = '  ← простая итерация';
+    // A line of words may wrap; a row of numbers stays one line and scrolls.
+    if (/[А-Яа-яЁё]{2,}/.test(line.textContent)) line.classList.add('prose');
     r.box.appendChild(line);
     promptText.textContent = '';
   }
@@ -71,16 +97,16 @@
     line.className = 'note';
     line.textContent = text;
     transcript.appendChild(line);
-    field.scrollIntoView({ block: 'nearest' });
+    keepInView();
   }
 
-  function noteWithLink(text, linkText, target) {
+  function noteWithLink(text, linkText, target, after = '.') {
     const line = document.createElement('p');
     line.className = 'note';
     const link = document.createElement('a');
     link.href = target;
     link.textContent = linkText;
-    line.append(text, link, '.');
+    line.append(text, link, after);
     transcript.appendChild(line);
   }
 
@@ -90,6 +116,22 @@
       .map((r) => (r.text.endsWith('\n') ? r.text : r.text + '\n'))
       .join(kSeparator);
   }
+
+  // A box that scrolls sideways shows an arrow at each edge that hides more.
+  function cueScrolling(scroller) {
+    const wrap = document.createElement('div');
+    wrap.className = 'cue-wrap' + (scroller === transcript ? '' : ' paper');
+    scroller.replaceWith(wrap);
+    wrap.appendChild(scroller);
+    const update = () => {
+      wrap.classList.toggle('more-right', scroller.scrollLeft + scroller.clientWidth < scroller.scrollWidth - 1);
+      wrap.classList.toggle('more-left', scroller.scrollLeft > 1);
+    };
+    scroller.addEventListener('scroll', update, { passive: true });
+    new ResizeObserver(update).observe(scroller);
+    new MutationObserver(update).observe(scroller, { childList: true, subtree: true, characterData: true });
+  }
+  for (const scroller of [transcript, ...document.querySelectorAll('.scroll-cue')]) cueScrolling(scroller);
 
   // A word beside a toolbar, gone after a few seconds.
   function say(where, text) {
@@ -167,7 +209,7 @@
     loading.hidden = true;
     field.disabled = false;
     updateControls();
-    if (document.activeElement === document.body || !document.activeElement) field.focus();
+    if (document.activeElement === document.body || !document.activeElement) field.focus({ preventScroll: true });
   }
 
   // Hands the program what it waits for: queued bytes up to its room, or the
@@ -186,6 +228,7 @@
 
   function push(r, text) {
     r.sent = true;
+    r.follower.feed(text);
     for (const byte of encoder.encode(text)) r.pending.push(byte);
   }
 
@@ -214,6 +257,22 @@
     queue(r, text);
   }
 
+  // The question the field answers, said beside it where the program's
+  // prompt is not on its line: after an empty Enter, and at the menu.
+  function questionAgain() {
+    const r = run;
+    const waiting = r !== null && !r.over && r.reader !== null && r.pending.length === 0 && r.typing.length === 0;
+    let question = '';
+    if (waiting && promptText.textContent === '') {
+      const lines = r.text.split('\n').filter((line) => line.trim() !== '');
+      const last = lines.length > 0 ? lines[lines.length - 1] : '';
+      const item = last.match(/(?:[AaВb]\[\d+\](?:\[\d+\])? = |[^:]+: )(?=[^=:]*$)/);
+      if (/^2\. Метод Зейделя/.test(last)) question = 'Номер метода (1 или 2): ';
+      else if (item) question = '(снова) ' + item[0];
+    }
+    promptAgain.textContent = question;
+  }
+
   // The program's input ends where it waits, so that a run left behind
   // exits, quietly, rather than waiting for ever.
   function endProgram(r) {
@@ -231,16 +290,41 @@
     if (run !== r) return;
     showStatus('');
     if (promptText.textContent) closeLine(r);
+    knowSystem(r);
     showResults(r);
     if (r.refusal) noteWithLink('Почему программа отказалась и что попробовать — в ', 'пояснении под диалогом', '#explain');
+    if (r.charted) {
+      noteWithLink('Ниже — пояснение к счёту итераций, ', 'график сходимости и таблица итераций', '#history',
+                   r.fromDialogue && r.typed ? '; система перенесена в «Ввод таблицей», где её можно исправить и ' +
+                   'решить снова.' : '.');
+    }
     note(kStartAgain);
     if (r.refusal) $('explain').scrollIntoView({ block: 'nearest' });
     updateControls();
   }
 
+  // The system the run was given, as typed: the grid's, or the one its
+  // dialogue took, which then fills the grid.
+  function knowSystem(r) {
+    if (!r.typed) {
+      const t = r.follower.typed();
+      if (t.N === null || t.N < 1 || t.eps === null || !t.a) return;
+      r.typed = { form: r.follower.fromAxB ? 'ax-b' : 'x', N: t.N, eps: t.eps, a: t.a, b: t.b,
+                  method: t.method, ...optionsOfArgs(r.args) };
+      r.fromDialogue = true;
+      grid.fill({ ...r.typed, b: t.b || Array(t.N).fill(''), method: t.method === 1 || t.method === 2 ? t.method : null });
+    }
+    r.key = r.typed.b ? systemKey(r.typed) : null;
+  }
+
+  // Runs of one system share a key: its form and its numbers as doubles.
+  function systemKey(s) {
+    return [s.form, s.N, ...s.a.flat().map(links.exact), ...s.b.map(links.exact)].join(' ');
+  }
+
   // A fresh run, in the form chosen (args), typing lines of its own first;
   // compareWith is the run whose history its chart is drawn beside.
-  function startRun({ typing = [], compareWith = null, args = axB ? [kAxB] : [] } = {}) {
+  function startRun({ typing = [], compareWith = null, args = dialogueArgs(), typed = null } = {}) {
     const old = run;
     if (old && !old.over) {
       old.left = true;
@@ -264,6 +348,7 @@
       pending: [], reader: null, ended: false, catching: false, interrupted: false, lastTurn: performance.now(),
       over: false, left: false, sent: false, decoder: new TextDecoder('utf-8'), typing: typing.slice(),
       history: null, system: null, refusal: null, compareWith, args, text: '', box, status: null,
+      follower: new answers.Follower(args.includes(kAxB)), typed, fromDialogue: false, key: null, charted: false,
     };
     run = r;
     runs.push(r);
@@ -319,12 +404,15 @@
     const live = r !== null && !r.over;
     const waiting = live && r.reader !== null && r.pending.length === 0 && r.typing.length === 0;
     const running = live && r.catching;
-    for (const button of [buttons.example, buttons.axB, buttons.copy, buttons.save, buttons.enter]) {
+    for (const button of [buttons.example, buttons.axB, buttons.copy, buttons.save, buttons.enter,
+                          buttons.gridToggle, buttons.print]) {
       button.disabled = !ready;
     }
+    buttons.print.disabled = !ready || $('print-report').hidden;
     buttons.endInput.hidden = !waiting;
-    buttons.otherMethod.hidden = !(r && r.over && r.system && r.history);
+    buttons.otherMethod.hidden = !(r && r.over && r.system && r.history && r.system.N > 0);
     buttons.axB.setAttribute('aria-pressed', String(axB));
+    questionAgain();
     if (runBar.hidden === running) {
       runBar.hidden = !running;
       fitBar();
@@ -385,6 +473,8 @@
       `понимает только точку (${withPoints(example)}), а число с запятой отвергнет. Enter — заменить запятые ` +
       'на точки и отправить.';
     $('comma').hidden = false;
+    engaged = true;
+    keepInView();
   }
 
   function settleOffer(mend) {
@@ -420,6 +510,7 @@
   // with an offer standing, Enter takes it.
   form.addEventListener('submit', (event) => {
     event.preventDefault();
+    engaged = true;
     if (!ready || !run) return;
     if (offer) { settleOffer(true); return; }
     const text = field.value;
@@ -430,7 +521,11 @@
   // A paste is what a file of that text would give: line ends (\n, \r\n or
   // a lone \r) and tabs stay. Whole lines go to the program at once; what
   // follows the last line end stays in the field.
+  field.addEventListener('input', () => { engaged = true; });
+  // A tap on the field: the student is about to answer; the keys above it come into view.
+  field.addEventListener('click', () => { engaged = true; keepInView(); });
   field.addEventListener('paste', (event) => {
+    engaged = true;
     const text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
     if (!text) return;
     event.preventDefault();
@@ -510,6 +605,7 @@
   function onPress(button, action) {
     keepFocus(button);
     button.addEventListener('click', (event) => {
+      engaged = true;
       action(event);
       if (!$('ask').open && !field.disabled) field.focus();
     });
@@ -527,16 +623,30 @@
   // Asks before a fresh run would lose a half-typed dialogue or running passes.
   function startFresh(question, yes, start) {
     if (!halfTyped()) { start(); return; }
+    askFirst(question, yes, start);
+  }
+
+  // The question in the page's own dialog, which holds the focus while it is
+  // open; yes() once the student agrees.
+  function askFirst(question, yesText, yes, focusAfter = field) {
     const ask = $('ask');
     $('ask-text').textContent = question;
-    $('ask-yes').textContent = yes;
+    $('ask-yes').textContent = yesText;
     ask.returnValue = '';
     ask.onclose = () => {
-      if (ask.returnValue === 'yes') start();
-      field.focus();
+      if (ask.returnValue === 'yes') yes();
+      if (!field.disabled || focusAfter !== field) focusAfter.focus();
     };
     ask.showModal();
   }
+  // Tab and Shift+Tab go round the dialog's buttons, never out of it.
+  $('ask').addEventListener('keydown', (event) => {
+    if (event.key !== 'Tab') return;
+    const inside = Array.from($('ask').querySelectorAll('button'));
+    const at = inside.indexOf(document.activeElement);
+    event.preventDefault();
+    inside[(at + (event.shiftKey ? -1 : 1) + inside.length) % inside.length].focus();
+  });
 
   function dropOffer() {
     offer = null;
@@ -567,15 +677,28 @@
     });
   });
   onPress(buttons.interrupt, () => { if (run && run.catching) run.interrupted = true; });
-  onPress(buttons.endInput, endInput);
+  // «Конец ввода» on an empty line ends a dialogue begun: it asks first.
+  onPress(buttons.endInput, () => {
+    const r = run;
+    if (!r || r.over) return;
+    if (field.value !== '' || !r.sent) { endInput(); return; }
+    askFirst('Закончить ввод? Программа получит конец ввода и завершит диалог, не решив систему.',
+             'Закончить ввод', endInput);
+  });
   onPress(buttons.otherMethod, () => {
     const r = run;
     if (!r || !r.over || !r.system || !r.history) return;
+    const method = r.history.method === 1 ? 2 : 1;
+    if (r.typed && r.typed.b) {  // the system as typed, in its form and with its options
+      const s = { ...r.typed, method };
+      startRun({ typing: grids.answersOf(s), compareWith: r, args: r.args, typed: s });
+      return;
+    }
     // The iteration form the program solved, each number in the digits
     // that read back to the same double: the same passes, by the other method.
     const s = r.system, typing = [String(s.N), String(s.eps)];
     for (const value of s.values) typing.push(String(value));
-    typing.push(r.history.method === 1 ? '2' : '1');
+    typing.push(String(method));
     startRun({ typing: typing.map((line) => line + '\n'), compareWith: r, args: [] });
   });
   onPress(buttons.copy, () => copy(transcriptText(), $('said'), 'Весь текст диалога скопирован.'));
@@ -647,16 +770,89 @@
 
   function showResults(r) {
     hideResults();
-    if (r.refusal) explainRefusal(r.refusal, r.args.includes(kAxB));
-    if (r.history && r.history.points.length > 0) {
+    if (r.refusal) explainRefusal(r);
+    if (r.system && r.system.N <= 0) {  // nothing to solve, nothing to draw
+      $('no-chart').textContent = `Система пуста (N = ${r.system.N}): неизвестных нет, решать нечего, и графика нет.`;
+      $('no-chart').hidden = false;
+      $('explain').hidden = false;
+    } else if (r.history && r.history.points.length > 0) {
       r.history.ending = endingOf(r);
-      const histories = r.compareWith && r.compareWith.history ? [r.compareWith.history, r.history] : [r.history];
+      const compared = comparedRuns(r);
+      const histories = compared.filter((c) => c.history).map((c) => c.history);
+      nameCurves(compared.filter((c) => c.history));
       shownHistory = r.history;
-      explainCount(r.history);
+      explainCount(r);
       $('history').hidden = false;
+      r.charted = true;
       charted = { histories, width: -1 };
       drawChart();
+      showCompared(compared);
     }
+    printing.fill($('print-report'), $('print-table'), {
+      typed: r.typed, text: r.text, history: r.history && r.system && r.system.N > 0 ? r.history : null,
+      options: optionWords(r.args),
+      notes: [$('k-note'), $('no-chart'), $('refusal')].filter((e) => !e.hidden),
+    });
+  }
+
+  // The runs of r's system, the newest of each method, norm, eps and start
+  // once, r last: those the chart overlays and the table lists. A run of no
+  // known system is compared with the one it was solved again from.
+  function comparedRuns(r) {
+    if (r.key === null) return r.compareWith && r.compareWith.history ? [r.compareWith, r] : [r];
+    const seen = new Set(), kept = [];
+    for (const other of runs.slice().reverse()) {
+      if (other.key !== r.key || !other.over || (!other.history && !other.refusal)) continue;
+      const what = `${methodOf(other)} ${other.args.join(' ')} ${other.typed.eps}`;
+      if (seen.has(what)) continue;
+      seen.add(what);
+      kept.unshift(other);
+    }
+    return kept.slice(-kMostCompared);
+  }
+
+  const methodOf = (r) => (r.history ? r.history.method : r.typed && r.typed.method);
+
+  // Each curve named by what tells it from the others: its method, and
+  // its eps, norm or start where the runs differ in them.
+  function nameCurves(compared) {
+    const differs = (of) => new Set(compared.map(of)).size > 1;
+    const epsDiffers = differs((c) => c.typed ? Number(c.typed.eps) : 0);
+    const normDiffers = differs((c) => normOf(c.args)), startDiffers = differs((c) => c.args.includes('--start=0'));
+    const kinds = { 1: ['simple', 'simple-2', 'simple-3'], 2: ['seidel', 'seidel-2', 'seidel-3'] };
+    const used = { 1: 0, 2: 0 };
+    for (const c of compared) {
+      const h = c.history, words = [h.method === 1 ? 'Простая итерация' : 'Метод Зейделя'];
+      if (epsDiffers) words.push(`ε = ${c.typed.eps}`);
+      if (normDiffers) words.push(kNormNames[normOf(c.args)]);
+      if (startDiffers) words.push(c.args.includes('--start=0') ? 'от X = 0' : 'от X = B');
+      h.label = words.join(', ');
+      h.kind = kinds[h.method][Math.min(used[h.method]++, 2)];
+    }
+  }
+
+  // The runs of one system side by side: method, norm, eps, count, solution.
+  function showCompared(compared) {
+    const box = $('compare');
+    box.hidden = compared.length < 2;
+    if (box.hidden) return;
+    const rows = compared.map((c) => {
+      const tr = document.createElement('tr');
+      const count = c.text.match(/Число итераций: (\d+)/);
+      const xs = Array.from(c.text.matchAll(/^X(\d+) = (.*)$/gm), (m) => `X${m[1]} = ${m[2]}`);
+      const cells = [methodOf(c) === 1 ? 'простая итерация' : methodOf(c) === 2 ? 'метод Зейделя' : '—',
+                     kNormNames[normOf(c.args)], c.typed.eps,
+                     c.refusal ? '—' : count ? chart.grouped(Number(count[1])) : '—',
+                     c.refusal ? 'не решалась: условие сходимости не выполнено' : xs.join('; ') || '—'];
+      cells.forEach((text, j) => {
+        const cell = document.createElement(j === 0 ? 'th' : 'td');
+        if (j === 0) cell.scope = 'row';
+        cell.textContent = text.replace(/-/g, '−').replace(/−норма/, '-норма');
+        tr.appendChild(cell);
+      });
+      return tr;
+    });
+    $('compare-table').tBodies[0].replaceChildren(...rows);
   }
 
   function drawChart() {
@@ -673,53 +869,111 @@
     $('no-chart').hidden = drawn;
   }
   new ResizeObserver(drawChart).observe($('chart-box'));
+  // On paper the chart is drawn at the width of A4's text, so that its
+  // text keeps its size; back on the screen, at the screen's.
+  const kPaperWidth = 680;
+  window.addEventListener('beforeprint', () => {
+    if (!charted) return;
+    chart.draw({ svg: $('chart'), box: { clientWidth: kPaperWidth }, legend: $('legend'), caption: $('chart-text') },
+               charted.histories);
+    charted.width = -1;
+  });
+  window.addEventListener('afterprint', drawChart);
 
-  // The chart's and the table's k against the report's count, said once.
-  function explainCount(h) {
-    const k = h.points[h.points.length - 1][0];
+  // The chart's and the table's k against the report's count, and the
+  // report's X0... against the table's x1..., said once.
+  function explainCount(r) {
+    const h = r.history, k = h.points[h.points.length - 1][0];
     $('k-note').textContent = `На графике и в таблице k — номер прохода; первый проход (k = 1) делается от ` +
-      `X = B. «Число итераций» в отчёте программы на единицу меньше числа проходов: здесь ` +
-      `${chart.passes(k)} — «Число итераций: ${chart.grouped(k - 1)}».`;
+      `${r.args.includes('--start=0') ? 'X = 0' : 'X = B'}. «Число итераций» в отчёте программы на единицу меньше ` +
+      `числа проходов: здесь ${chart.passes(k)} — «Число итераций: ${chart.grouped(k - 1)}». Неизвестные ` +
+      'программа нумерует с нуля (X0, X1, …), а таблица и CSV — с единицы (x1, x2, …): X0 отчёта — это x1 таблицы.';
     $('k-note').hidden = false;
     $('explain').hidden = false;
   }
 
-  // Why the program refused the system, with its own norms, and what to try.
-  function explainRefusal(norms, fromAxB) {
+  // Why the program refused the system: the norm it tested, the three
+  // norms as it wrote them, and its verdict from the spectral radius of the
+  // method's iteration matrix; what to try, with a press that does it: the
+  // norm whose test holds, or, for A·x = b not diagonally dominant, the
+  // equations reordered. A norm of exactly 1 is never called less than 1.
+  const kNormWords = {
+    m: ['m-норма ‖A‖∞ (наибольшая сумма модулей по строкам)', 'm-норме (по строкам)'],
+    l: ['l-норма ‖A‖₁ (наибольшая сумма модулей по столбцам)', 'l-норме (по столбцам)'],
+    k: ['k-норма, евклидова (норма Фробениуса)', 'k-норме (евклидовой, Фробениуса)'],
+  };
+  function explainRefusal(r) {
+    const v = r.refusal, fromAxB = r.args.includes(kAxB), tested = v.norm || 'k';
     const shown = ([text, value]) => ((value < 1) === (Number(text) < 1) ? text : String(value)).replace('-', '−');
-    const below = [['первая норма (наибольшая сумма модулей по строкам)', norms.rowSum],
-                   ['вторая норма (наибольшая сумма модулей по столбцам)', norms.columnSum]]
-      .filter(([, [, value]]) => value < 1);
     const box = $('refusal');
     box.replaceChildren();
-    const paragraph = (text) => { const p = document.createElement('p'); p.textContent = text; box.appendChild(p); };
-    paragraph('Программа отказалась решать систему: она проверяет условие сходимости ‖A‖ < 1 по евклидовой ' +
-              'норме (норме Фробениуса), а здесь оно не выполнено. Нормы матрицы A, как их считает программа:');
+    const paragraph = (text) => { const p = document.createElement('p'); p.textContent = text; box.appendChild(p); return p; };
+    paragraph(`Программа отказалась решать систему: она проверяет достаточное условие сходимости ‖A‖ < 1 по ` +
+              `${kNormWords[tested][1]}, а здесь оно не выполнено. Нормы матрицы A, как их считает программа:`);
     const list = document.createElement('ul');
     list.className = 'norms';
-    for (const text of [`евклидова (Фробениуса, «третья норма»): ${shown(norms.euclidean)} — не меньше 1`,
-                        `первая (по строкам): ${shown(norms.rowSum)}`,
-                        `вторая (по столбцам): ${shown(norms.columnSum)}`]) {
+    for (const [letter, norm] of [['m', v.rowSum], ['l', v.columnSum], ['k', v.euclidean]]) {
       const item = document.createElement('li');
-      item.textContent = text;
+      item.textContent = `${kNormWords[letter][0]}: ${shown(norm)} — ${norm[1] < 1 ? 'меньше 1' : 'не меньше 1'}` +
+                         (letter === tested ? ' (эту норму проверяла программа)' : '');
       list.appendChild(item);
     }
     box.appendChild(list);
-    paragraph('Это условие достаточное, но не необходимое: итерации могут сходиться и тогда, когда оно не ' +
-              'выполнено.' + (below.length > 0
-      ? ` Здесь ${below.map(([name]) => name).join(' и ')} меньше 1 — уже этого достаточно, чтобы метод ` +
-        'простой итерации сходился, но программа судит только по евклидовой норме.'
-      : ''));
-    paragraph(fromAxB
-      ? 'Что попробовать: переставьте уравнения системы A·x = b так, чтобы в каждой строке диагональный ' +
-        'элемент по модулю был больше суммы модулей остальных элементов строки (диагональное преобладание), ' +
-        'и введите её снова.'
-      : 'Что попробовать: если система получена из A·x = b, переставьте её уравнения так, чтобы в каждой ' +
-        'строке диагональный элемент по модулю был больше суммы модулей остальных (диагональное преобладание), ' +
-        'и приведите её к виду X = A·X + B заново — или нажмите «A·x = b» и введите её как есть: программа ' +
-        'приведёт её сама.');
+    const matrix = v.method === 1 ? 'метода простой итерации (это сама A)' : v.method === 2 ? 'метода Зейделя' : 'метода';
+    const radius = v.radius ? shown(v.radius) : '';
+    const dominant = v.rowSum[1] < 1;  // for A·x = b: |a_ii| > the sum of |a_ij| in every row
+    const reorder = fromAxB && !dominant && !r.args.includes('--reorder');
+    let verdict = 'Это условие достаточное, но не необходимое: итерации могут сходиться и тогда, когда оно не выполнено. ';
+    if (v.verdict === 'diverges') {
+      verdict += `Но здесь спектральный радиус матрицы перехода ${matrix} ρ = ${radius} не меньше 1: итерации ` +
+                 'расходятся, и выбор нормы этого не изменит.';
+    } else if (v.verdict === 'converges') {
+      verdict += `Здесь спектральный радиус матрицы перехода ${matrix} ρ = ${radius} меньше 1: итерации сходятся. ` +
+                 (v.holds ? `Условие выполняется по ${kNormWords[v.holds][1]}: по ней программа систему решит.`
+                          : 'Но ни по одной из трёх норм достаточное условие не выполняется, и программа такую систему не решает.');
+    } else if (v.verdict === 'unknown') {
+      verdict += `Спектральный радиус матрицы перехода ${matrix} не удалось надёжно оценить${radius ? ` (${radius})` : ''}: ` +
+                 'сойдутся ли итерации, неизвестно.';
+    }
+    paragraph(verdict);
+    if (v.verdict !== 'converges' || !v.holds) {
+      if (fromAxB && dominant) {
+        paragraph('Уравнения уже стоят с диагональным преобладанием: переставлять их незачем.');
+      } else if (fromAxB) {
+        paragraph('Что попробовать: переставьте уравнения системы A·x = b так, чтобы в каждой строке диагональный ' +
+                  'элемент по модулю был больше суммы модулей остальных элементов строки (диагональное преобладание), ' +
+                  'и введите её снова' + (kProgramOptions ? ' — или пусть их переставит программа.' : '.'));
+      } else {
+        paragraph('Что попробовать: если система получена из A·x = b, переставьте её уравнения так, чтобы в каждой ' +
+                  'строке диагональный элемент по модулю был больше суммы модулей остальных (диагональное преобладание), ' +
+                  'и приведите её к виду X = A·X + B заново — или введите её в виде A·x = b: программа приведёт её сама.');
+      }
+    }
+    const actions = document.createElement('p');
+    if (kProgramOptions && r.typed && r.typed.b && v.verdict === 'converges' && v.holds && v.holds !== tested) {
+      actions.appendChild(solveAgainButton(`Решить по ${kNormWords[v.holds][1]}`, r, { norm: v.holds }));
+    }
+    if (kProgramOptions && r.typed && r.typed.b && reorder) {
+      actions.appendChild(solveAgainButton('Решить, переставив уравнения', r, { reorder: true }));
+    }
+    if (actions.childElementCount > 0) box.appendChild(actions);
     box.hidden = false;
     $('explain').hidden = false;
+  }
+
+  // A press that solves r's system again with changes to its options, which
+  // the page's controls then show too.
+  function solveAgainButton(text, r, changes) {
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = text;
+    onPress(button, () => {
+      const s = { ...r.typed, ...changes };
+      optionControls.write(s);
+      grid.fill(s);
+      startRun({ typing: grids.answersOf(s), args: argsOf(s.form, s), typed: s });
+    });
+    return button;
   }
 
   // The history's rows as the program wrote them: k,x1,...,xN,d,bound.
@@ -738,7 +992,7 @@
     for (const name of header) {
       const cell = document.createElement('th');
       cell.scope = 'col';
-      cell.textContent = name;
+      cell.textContent = name === 'bound' ? 'граница' : name;
       head.appendChild(cell);
     }
     table.tHead.replaceChildren(head);
@@ -757,7 +1011,8 @@
     table.dataset.rows = String(body.length);
     $('table-thinned').hidden = body.length <= 10000;
     $('table-more').hidden = count === body.length;
-    $('table-more').textContent = `Показать все ${chart.grouped(body.length)} строк`;
+    $('table-more').textContent = `Показать все ${chart.grouped(body.length)} ` +
+      chart.plural(body.length, 'строку', 'строки', 'строк');
   }
 
   onPress($('table-toggle'), () => {
@@ -777,11 +1032,133 @@
     if (shownHistory) saveFile(shownHistory.csv.bytes(), 'itersolve-trace.csv', 'text/csv');
   });
 
+
+  // ---- The program's options ---------------------------------------------------
+
+  // The options of the panel's controls (shown only where the program has them).
+  const optionControls = {
+    read: () => ({ norm: $('grid-norm').value, details: $('grid-details').checked,
+                   reorder: $('grid-reorder').checked, start: $('grid-start').value }),
+    write: (s) => {
+      if (s.norm) $('grid-norm').value = s.norm;
+      if (s.details !== undefined) $('grid-details').checked = s.details;
+      if (s.reorder !== undefined) $('grid-reorder').checked = s.reorder;
+      if (s.start) $('grid-start').value = s.start;
+      sayOptions();
+    },
+  };
+  $('options').hidden = !kProgramOptions;
+  // The options in a few words, on the line that opens them.
+  function sayOptions() {
+    const o = optionControls.read();
+    $('options-said').textContent = [kNormNames[o.norm], o.details ? 'подробный отчёт' : 'краткий отчёт',
+      o.start === '0' ? 'X(0) = 0' : 'X(0) = B', ...(o.reorder ? ['перестановка уравнений'] : [])].join(', ');
+  }
+  for (const id of ['grid-norm', 'grid-start', 'grid-details', 'grid-reorder']) $(id).addEventListener('change', sayOptions);
+  sayOptions();
+
+  // The program's arguments for a run in form ('ax-b' or 'x') with the options o.
+  function argsOf(form, o) {
+    const args = form === 'ax-b' ? [kAxB] : [];
+    if (!kProgramOptions) return args;
+    if (o.norm !== 'k') args.push('--norm=' + o.norm);
+    if (o.details) args.push('--details');
+    if (o.reorder && form === 'ax-b') args.push('--reorder');
+    if (o.start === '0') args.push('--start=0');
+    return args;
+  }
+  // A dialogue's run: the form of «A·x = b», the panel's options.
+  function dialogueArgs() { return argsOf(axB ? 'ax-b' : 'x', optionControls.read()); }
+  function normOf(args) {
+    const given = args.find((a) => a.startsWith('--norm='));
+    return given ? given.slice('--norm='.length) : 'k';
+  }
+  function optionsOfArgs(args) {
+    return { norm: normOf(args), details: args.includes('--details'), reorder: args.includes('--reorder'),
+             start: args.includes('--start=0') ? '0' : 'b' };
+  }
+  // The options of a run in words, for its printed report.
+  function optionWords(args) {
+    const words = [`условие сходимости проверено по норме: ${kNormNames[normOf(args)]}`];
+    if (args.includes('--reorder')) words.push('уравнения переставлены для диагонального преобладания');
+    words.push(args.includes('--start=0') ? 'начальное приближение X = 0' : 'начальное приближение X = B');
+    return words;
+  }
+
+  // ---- «Ввод таблицей» --------------------------------------------------------
+
+  const grid = grids.create({
+    size: $('grid-size'), forms: document.getElementsByName('grid-form'), precision: $('grid-eps'),
+    methods: document.getElementsByName('grid-method'), cells: $('grid-cells'), problemBox: $('grid-problem'),
+    solve: buttons.solve, said: (text) => say($('grid-said'), text), options: optionControls,
+    onForm: () => {},
+  }, solveFromGrid);
+
+  function openGrid(open) {
+    $('grid-panel').hidden = !open;
+    buttons.gridToggle.setAttribute('aria-expanded', String(open));
+  }
+  buttons.gridToggle.addEventListener('click', () => {
+    const open = $('grid-panel').hidden;
+    openGrid(open);
+    if (open) grid.first().focus();
+  });
+
+  // «Решить»: a fresh run typed the grid's answers, one at each prompt.
+  function solveFromGrid(s) {
+    if (!ready) return;
+    engaged = true;
+    const question = run && run.catching && !run.over
+      ? 'Идут вычисления. Прервать их и решить систему из таблицы?'
+      : 'Начатый диалог будет потерян. Решить систему из таблицы?';
+    startFresh(question, 'Решить', () => {
+      dropOffer();
+      field.value = '';
+      startRun({ typing: grids.answersOf(s), args: argsOf(s.form, s), typed: s });
+      entry.scrollIntoView({ block: 'nearest' });
+    });
+  }
+
+  // «Ссылка на систему»: the grid's system in a link's fragment, copied and shown.
+  buttons.link.addEventListener('click', () => {
+    if (grid.problems().length > 0) {
+      say($('grid-said'), 'Сначала заполните таблицу: в ссылку попадает вся система.');
+      buttons.solve.click();
+      return;
+    }
+    const link = location.href.replace(/#.*$/, '') + links.encode(grid.system());
+    $('link-text').value = link;
+    $('link-box').hidden = false;
+    copy(link, $('grid-said'), 'Ссылка скопирована: по ней откроется эта же система в таблице.');
+  });
+  $('link-text').addEventListener('focus', () => $('link-text').select());
+
+  // A link's system: into the grid, and solved at once.
+  function openLink(first) {
+    const s = links.decode(location.hash);
+    if (s === null) return false;
+    if (s.broken) {
+      if (!first) say($('said'), 'Ссылка на систему повреждена: таблица не изменена.');
+      return false;
+    }
+    grid.fill(s);
+    openGrid(true);
+    if (first) {
+      startRun({ typing: grids.answersOf(s), args: argsOf(s.form, s), typed: s });
+    } else {
+      solveFromGrid(s);
+    }
+    return true;
+  }
+  window.addEventListener('hashchange', () => openLink(false));
+
+  onPress(buttons.print, () => window.print());
+
   // ---- Start ---------------------------------------------------------------
 
   if (typeof createItersolve !== 'function') {
     loadFailed('itersolve.js не найден');
-  } else {
+  } else if (!openLink(true)) {
     startRun();
   }
 })();

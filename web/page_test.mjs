@@ -7,7 +7,7 @@
 // fails ends its case at once, and the whole run is bounded, so a frozen
 // page fails in minutes, not hours. Screenshots of the moments a student
 // sees go to SCREENSHOTS. Exits 0 when every check holds.
-import { mkdtempSync, readFileSync, rmSync, existsSync, mkdirSync } from 'node:fs';
+import { mkdtempSync, readFileSync, rmSync, existsSync, mkdirSync, writeFileSync } from 'node:fs';
 import { readFile } from 'node:fs/promises';
 import { spawnSync } from 'node:child_process';
 import os from 'node:os';
@@ -56,6 +56,15 @@ function native(input, args = [], withTrace = false) {
   } finally {
     rmSync(folder, { recursive: true, force: true });
   }
+}
+
+// The text of a PDF, by poppler's pdftotext (tools/install-deps web); a
+// missing pdftotext fails the check that needs it, by name.
+function pdftotextMissing() { return spawnSync('pdftotext', ['-v']).error !== undefined; }
+function pdfText(pdf) {
+  if (pdftotextMissing()) return 'pdftotext is missing: tools/install-deps web';
+  const result = spawnSync('pdftotext', ['-layout', '-enc', 'UTF-8', '-', '-'], { input: pdf, timeout: kWait, killSignal: 'SIGKILL' });
+  return result.status === 0 ? result.stdout.toString('utf8') : 'pdftotext failed: ' + result.stderr;
 }
 
 // ---- A page under test -----------------------------------------------------------
@@ -143,6 +152,42 @@ class Page {
 
   async focused() { return this.page.evaluate(() => document.activeElement && document.activeElement.id); }
 
+  // «Ввод таблицей» opened, and a system put in its controls and cells: s
+  // is { form, N, eps, method, a: [[...]], b: [...] } of texts.
+  async fillGrid(s) {
+    if (await this.page.locator('#grid-panel').isHidden()) await this.press('#grid-toggle');
+    await this.page.locator(`input[name="grid-form"][value="${s.form}"]`).check();
+    await this.page.locator('#grid-size').selectOption(String(s.N));
+    await this.page.locator('#grid-eps').selectOption(s.eps);
+    await this.page.locator(`input[name="grid-method"][value="${s.method}"]`).check();
+    const cells = this.page.locator('#grid-cells input');
+    const values = [...s.a.flat(), ...s.b];
+    for (let i = 0; i < values.length; i++) await cells.nth(i).fill(values[i]);
+  }
+
+  async gridValues() {
+    return this.page.evaluate(() => Array.from(document.querySelectorAll('#grid-cells input'),
+                                               (c) => [c.getAttribute('aria-label'), c.value]));
+  }
+
+  // The runs' texts as «Копировать всё» copies them.
+  async runTexts() {
+    await this.page.evaluate(() => { document.getElementById('said').textContent = ''; });
+    await this.page.locator('#copy').click();
+    await this.until(() => document.getElementById('said').textContent !== '', null, '«Копировать всё»');
+    return (await this.clipboard()).split('-'.repeat(40) + '\n');
+  }
+
+  async reports() {
+    return this.page.evaluate((t) => Array.from(document.querySelectorAll('#transcript .note'))
+      .filter((n) => n.textContent.startsWith(t)).length, kStartAgain);
+  }
+
+  async waitForReports(n, what) {
+    await this.until(([t, count]) => Array.from(document.querySelectorAll('#transcript .note'))
+      .filter((note) => note.textContent.startsWith(t)).length === count, [kStartAgain, n], what);
+  }
+
   async clipboard() { return this.page.evaluate(() => navigator.clipboard.readText()); }
 
   async shot(name) {
@@ -188,6 +233,8 @@ const kTenByTen = (() => {
   return '10 0.001\n' + rows.join('\n') + '\n' + Array(10).fill('1').join(' ') + '\n1\n';
 })();
 const kStartAgain = 'Нажмите Enter, чтобы начать заново';
+// What the page gives every run by default, besides --ax-b: the details after the report.
+const kPageOptions = ['--details'];
 
 // Relative luminance and contrast, as WCAG defines them, of CSS rgb() colours.
 function contrast(a, b) {
@@ -213,6 +260,18 @@ async function download(p, press) {
   }
   return { name: saved.suggestedFilename(), bytes: await readFile(await saved.path()) };
 }
+
+// A textbook's 4 x 4 system A·x = b, diagonally dominant, x = (1, 2, -1, 1).
+const kTextbook = { form: 'ax-b', N: 4, eps: '0.0001', method: '2',
+                    a: [['10', '-1', '2', '0'], ['-1', '11', '-1', '3'], ['2', '-1', '10', '-1'], ['0', '3', '-1', '8']],
+                    b: ['6', '25', '-11', '15'] };
+const kTextbookAnswers = [String(kTextbook.N), kTextbook.eps, ...kTextbook.a.flat(), ...kTextbook.b, kTextbook.method];
+
+// Whether each of the elements is inside the window.
+const kInWindow = `((ids) => ids.map((id) => {
+  const box = document.getElementById(id).getBoundingClientRect();
+  return box.height > 0 && box.top >= 0 && box.bottom <= innerHeight;
+}))`;
 
 // ---- The cases -------------------------------------------------------------------
 
@@ -391,7 +450,7 @@ const kCases = [
     check(runs.length === 2 && runs.every((r) => r.startsWith('Введите размер квадратной матрицы: ')) &&
           runs[0].includes('Число итераций: 5') && runs[1].includes('Число итераций: 7'),
           'the copy holds each run\'s text, a separator between them', copied);
-    check(!copied.includes('Нажмите Enter') && !copied.includes('простой итерации'),
+    check(!copied.includes('Нажмите Enter') && !copied.includes('← простая итерация'),
           'and none of the page\'s own lines', copied);
     const saved = await download(p, () => p.page.locator('#save').click());
     check(saved.name === 'itersolve.txt' && saved.bytes.toString('utf8') === copied,
@@ -412,6 +471,8 @@ const kCases = [
     await p.answer('2');
     await p.waitFor('Введите точность вычислений: ', 'the second prompt');
     await p.page.locator('#end-input').click();
+    await p.waitForSelector('#ask', '«Конец ввода» in a dialogue begun asks first');
+    await p.page.locator('#ask-yes').click();
     await p.waitFor('itersolve: ввод данных прерван\n' + kStartAgain, '«Конец ввода»');
     await p.newRun();
     await p.page.locator('#line').focus();
@@ -682,8 +743,10 @@ const kCases = [
   ['the count of passes against the report\'s count, said once beside the report', async (p) => {
     await p.paste(kSystemText);
     await p.waitFor(kStartAgain, 'the report');
+    // The printed report's copy is for paper alone.
     const notes = await p.page.evaluate(() => Array.from(document.querySelectorAll('body *'))
-      .filter((e) => e.children.length === 0 && /на единицу меньше/.test(e.textContent)).map((e) => e.id + ': ' + e.textContent));
+      .filter((e) => e.children.length === 0 && /на единицу меньше/.test(e.textContent) && !e.closest('.print-report'))
+      .map((e) => e.id + ': ' + e.textContent));
     check(notes.length === 1 && notes[0].includes('6 проходов') && notes[0].includes('«Число итераций: 5»'),
           'one note: 6 passes are 5 iterations', notes.join('\n'));
   }],
@@ -693,8 +756,8 @@ const kCases = [
     const inputs = [kSystemText, '1 0.001\n0.99995\n1\n1\n'];
     for (const [n, input] of inputs.entries()) {
       await p.paste(input);
-      await p.until(([wanted, n]) => document.querySelectorAll('#transcript .note').length === n + 1, [kStartAgain, n],
-                    'the report');
+      await p.until(([wanted, n]) => Array.from(document.querySelectorAll('#transcript .note'))
+        .filter((note) => note.textContent.startsWith(wanted)).length === n + 1, [kStartAgain, n], 'the report');
       const { trace } = native(input, [], true);
       const rows = trace.toString('utf8').trim().split('\n');
       await p.page.locator('#table-toggle').click();
@@ -723,22 +786,38 @@ const kCases = [
     await p.paste(kRefused);
     await p.waitFor('Условие сходимости по евклидовой метрике не выполняется!\n', 'the refusal');
     const text = await p.text();
-    const { stdout } = native(kRefused);
+    const { stdout } = native(kRefused, kPageOptions);
     check(text.includes(stdout.slice(stdout.indexOf('Выберите метод')) + 'Почему программа отказалась'),
           'the program\'s refusal as it was', text + '\n--- native ---\n' + stdout);
     await p.waitForSelector('#refusal', 'the explanation');
     const said = await p.page.locator('#refusal').textContent();
-    check(said.includes('1.36382') && said.includes('по строкам): 1.9') && said.includes('по столбцам): 1.1'),
-          'the Frobenius, row-sum and column-sum norms', said);
-    check(said.includes('достаточное, но не необходимое') && said.includes('переставьте') && said.includes('диагональ'),
-          'sufficient, not necessary, and reorder for a dominant diagonal', said);
+    check(said.includes('1.36382') && said.includes('по строкам): 1.9') && said.includes('по столбцам): 1.1') &&
+          said.includes('(эту норму проверяла программа)'), 'the three norms, the one tested named', said);
+    check(said.includes('достаточное, но не необходимое') && said.includes('ρ = 1.10978 не меньше 1') &&
+          said.includes('расходятся') && !said.includes('сходятся.') && said.includes('переставьте') && said.includes('диагональ'),
+          'sufficient, not necessary; here ρ ≥ 1, so it diverges: reorder for a dominant diagonal', said);
+    check(await p.page.locator('#refusal button').count() === 0, 'and no norm offered that would not help');
     await p.shot('refusal');
     await p.newRun();
     await p.paste('2 0.001\n0.9 0\n0 0.9\n1 1\n1\n');
     await p.waitFor(/не выполняется![\s\S]*не выполняется!\n/, 'the second refusal');
     const second = await p.page.locator('#refusal').textContent();
-    check(/первая норма \(наибольшая сумма модулей по строкам\) и вторая норма [^.]*меньше 1/.test(second),
-          'a norm below 1 is named: that alone is enough for simple iteration', second);
+    check(second.includes('по строкам): 0.9 — меньше 1') && second.includes('ρ = 0.9 меньше 1: итерации сходятся') &&
+          second.includes('Условие выполняется по m-норме'), 'a norm below 1 and ρ < 1: it converges, by the m-norm', second);
+    await p.press('#refusal button');
+    await p.waitFor(/не выполняется![\s\S]*не выполняется![\s\S]*Решение системы:\n\nX0 = /, 'solved by the norm whose test holds');
+    const runs = await p.runTexts();
+    const byNorm = native('2\n0.001\n0.9\n0\n0\n0.9\n1\n1\n1\n', ['--norm=m', '--details']).stdout;
+    check(runs[2].startsWith('Введите размер квадратной матрицы: 2\n') &&
+          runs[2].endsWith(byNorm.slice(byNorm.indexOf('Решение системы:'))), 'the run with --norm=m, as the program writes it',
+          runs[2] + '\n--- native ---\n' + byNorm);
+    check(await p.page.locator('#grid-norm').inputValue() === 'm', 'and the norm control says so');
+    // A norm of exactly 1 is not less than 1.
+    await p.newRun();
+    await p.paste('2 0.001\n0.5 0.6\n0.5 0.3\n1 1\n1\n');
+    await p.waitForReports(4, 'the third refusal');
+    const third = await p.page.locator('#refusal').textContent();
+    check(third.includes('по столбцам): 1 — не меньше 1'), 'a norm of exactly 1 is not called less than 1', third);
   }],
 
   // ---- A system typed as A·x = b ---------------------------------------------------------------
@@ -751,7 +830,7 @@ const kCases = [
     await p.waitFor(kStartAgain, 'the report of the A·x = b system');
     await p.page.locator('#copy').click();
     await p.until(() => document.getElementById('said').textContent !== '', null, 'the copy');
-    const { stdout } = native(system, ['--ax-b']);
+    const { stdout } = native(system, ['--ax-b', ...kPageOptions]);
     const kFirst = 'Введите размер квадратной матрицы: ';
     const copied = await p.clipboard();
     check(copied === kFirst + system + stdout.slice(kFirst.length), 'the transcript is the program\'s with --ax-b, byte for byte',
@@ -824,18 +903,24 @@ const kCases = [
     check(scrolls, 'the transcript scrolls as the page does');
   }, 'phone'],
 
-  ['phone: a 10x10 system scrolls sideways, never wraps a row; so does its table', async (p) => {
+  ['phone: a 10x10 system scrolls sideways, never wraps a row, and says so; so does its table', async (p) => {
     await p.paste(kTenByTen);
     await p.waitFor(kStartAgain, 'the 10x10 report');
     const shown = await p.page.evaluate(() => {
       const transcript = document.getElementById('transcript');
       const height = parseFloat(getComputedStyle(transcript).lineHeight);
-      return { wrapped: Array.from(transcript.querySelectorAll('.line'))
-                 .filter((l) => l.getBoundingClientRect().height > height * 1.5).map((l) => l.textContent),
-               scrolls: transcript.scrollWidth > transcript.clientWidth };
+      const lines = Array.from(transcript.querySelectorAll('.line'));
+      const words = (l) => /[А-Яа-яЁё]{2,}/.test(l.textContent);
+      return { wrapped: lines.filter((l) => !words(l) && l.getBoundingClientRect().height > height * 1.5)
+                 .map((l) => l.textContent),
+               cut: lines.filter((l) => words(l) && l.scrollWidth > l.clientWidth + 1).map((l) => l.textContent),
+               scrolls: transcript.scrollWidth > transcript.clientWidth,
+               cue: getComputedStyle(transcript.parentElement, '::after').content };
     });
-    check(shown.wrapped.length === 0 && shown.scrolls, 'each row on one line, the transcript scrolling sideways',
+    check(shown.wrapped.length === 0 && shown.scrolls, 'each row of numbers on one line, the transcript scrolling sideways',
           shown.wrapped.join('\n'));
+    check(shown.cut.length === 0, 'a line of words wraps rather than hide its end', shown.cut.join('\n'));
+    check(shown.cue.includes('→'), 'an arrow at the edge says the rows go on', shown.cue);
     await p.page.locator('#table-toggle').tap();
     await p.waitForSelector('#table tbody tr', 'the table');
     const table = await p.page.evaluate(() => {
@@ -846,6 +931,306 @@ const kCases = [
     await p.page.locator('#table-box').scrollIntoViewIfNeeded();
     await p.shot('table');
   }, 'phone'],
+
+  // ---- «Ввод таблицей» ---------------------------------------------------------------------
+  ...['laptop', 'phone'].map((kind) => [`${kind}: a system from the grid gives the bytes of the same answers typed`, async (p) => {
+    await p.press('#ax-b');
+    await p.waitFor('Введите размер квадратной матрицы: ', 'the A·x = b form');
+    for (const answer of kTextbookAnswers) await p.answer(answer);
+    await p.waitForReports(1, 'the typed system\'s report');
+    await p.fillGrid(kTextbook);
+    await p.press('#grid-solve');
+    await p.waitForReports(2, 'the grid\'s report');
+    const [typed, fromGrid] = await p.runTexts();
+    check(typed === fromGrid && typed.includes('X3 = 1\n'), 'the grid\'s run is byte for byte the typed one',
+          typed + '\n--- the grid ---\n' + fromGrid);
+    if (kind === 'phone') await p.shot('grid-report');
+  }, kind]),
+
+  ['the grid: cells named as the prompts, in the dialogue\'s order by Tab and Enter', async (p) => {
+    await p.fillGrid({ ...kTextbook, N: 2, a: [['4', '1'], ['1', '3']], b: ['1', '2'] });
+    const names = (await p.gridValues()).map(([name]) => name);
+    check(names.join(' ') === 'a[0][0] a[0][1] a[1][0] a[1][1] b[1] b[2]', 'A·x = b: a[i][j] and b[i], b from 1', names.join(' '));
+    await p.page.locator('input[name="grid-form"][value="x"]').check();
+    const plain = (await p.gridValues()).map(([name]) => name);
+    check(plain.join(' ') === 'A[0][0] A[0][1] A[1][0] A[1][1] \u0412[1] \u0412[2]',
+          'X = A·X + B: A[i][j] and the Cyrillic В[i] of the plain dialogue', plain.join(' '));
+    for (const key of ['Tab', 'Enter']) {
+      await p.page.locator('#grid-cells input').first().focus();
+      const seen = [];
+      for (let i = 0; i < 6; i++) {
+        seen.push(await p.page.evaluate(() => document.activeElement.getAttribute('aria-label') || document.activeElement.id));
+        await p.page.keyboard.press(key);
+      }
+      check(seen.join(' ') === plain.join(' '), `${key} goes through the cells in the dialogue's order`, seen.join(' '));
+    }
+    check(await p.focused() === 'grid-solve', 'and Enter from the last cell goes on to «Решить»', await p.focused());
+  }],
+
+  ['the grid: a number the program refuses is marked as it is typed, with the reason and a mend', async (p) => {
+    await p.fillGrid({ ...kTextbook, N: 2, a: [['4', '1'], ['1', '3']], b: ['1', '2'] });
+    const cell = p.page.locator('#grid-cells input').nth(1);
+    for (const [typed, reason, mended] of [['0,5', 'запятая', '0.5'], ['\u22122', 'дефисом', '-2'], ['\u22121,25e-3', 'запятая', '-1.25e-3'],
+                                          ['inf', 'бесконечность', null], ['0x10', 'шестнадцатеричная', null],
+                                          ['1e400', 'больше наибольшего', null], ['1 2', 'одно число', null], ['abc', 'не десятичное', null]]) {
+      await cell.fill(typed);
+      const invalid = await cell.getAttribute('aria-invalid');
+      const said = await p.page.locator('#grid-problem').textContent();
+      check(invalid === 'true' && said.startsWith('a[0][1]: ') && said.includes(reason),
+            `«${typed}» is marked at once: ${reason}`, `${invalid} ${said}`);
+      check(await cell.getAttribute('aria-describedby') === 'grid-problem', 'the cell is described by its reason');
+      const fix = p.page.locator('#grid-problem button', { hasText: 'Исправить' });
+      check((await fix.count() === 1) === (mended !== null), `«${typed}»: a mend offered only where one is`, said);
+      if (mended !== null) {
+        await fix.click();
+        check(await cell.inputValue() === mended && await cell.getAttribute('aria-invalid') === null,
+              `the mend makes it ${mended}`, await cell.inputValue());
+      }
+    }
+    for (const taken of ['-0', '+.5', '5.', '1E+3', '4.9e-324', '1.7976931348623157e308']) {
+      await cell.fill(taken);
+      check(await cell.getAttribute('aria-invalid') === null, `«${taken}», which the program takes, is not marked`);
+    }
+    // An empty cell is said at «Решить», with one press to make it a zero.
+    await cell.fill('');
+    await p.press('#grid-solve');
+    check(await p.focused() !== 'line' && (await p.page.locator('#grid-problem').textContent()).includes('пуста'),
+          '«Решить» names the empty cell and does not run', await p.page.locator('#grid-problem').textContent());
+    await p.page.locator('#grid-problem button', { hasText: 'нул' }).click();
+    check(await cell.inputValue() === '0', 'and fills it with 0 when asked');
+  }],
+
+  ['the grid: a block pasted from a spreadsheet, a PDF or Word fills it from the focused cell', async (p) => {
+    await p.fillGrid({ ...kTextbook, N: 2, a: [['', ''], ['', '']], b: ['', ''] });
+    const paste = (index, text) => p.page.evaluate(([i, t]) => {
+      const data = new DataTransfer();
+      data.setData('text/plain', t);
+      const target = document.querySelectorAll('#grid-cells input')[i];
+      target.focus();
+      target.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+    }, [index, text]);
+    // A Russian spreadsheet's 3 x 4 block: tabs, CRLF, commas, U+2212 and a no-break space in 1 000.
+    await paste(0, '4,5\t\u22121\t0\t1\u00a0000\r\n1\t3,25\t\u22120,5\t2\r\n0\t1\t5\t\u22123\r\n');
+    const values = (await p.gridValues()).map(([, v]) => v);
+    check(values.join(' ') === '4.5 -1 0 1 3.25 -0.5 0 1 5 1000 2 -3', 'the block sets the size to 3 and fills A and b',
+          values.join(' '));
+    check(await p.page.locator('#grid-cells input[aria-invalid]').count() === 0, 'every number taken');
+    // A PDF's line of spaces, pasted into the second row.
+    await paste(3, '7  8   9\n');
+    const row = (await p.gridValues()).slice(3, 6).map(([, v]) => v);
+    check(row.join(' ') === '7 8 9', 'spaces part the cells where no tab is', row.join(' '));
+  }],
+
+  ...['laptop', 'phone'].map((kind) => [`${kind}: corrected and solved again; the runs of one system compared`, async (p) => {
+    await p.fillGrid(kTextbook);
+    await p.press('#grid-solve');
+    await p.waitForReports(1, 'the first report');
+    // A typo mended, another eps, the other method.
+    await p.page.locator('#grid-cells input').nth(5).fill('12');
+    await p.press('#grid-solve');
+    await p.waitForReports(2, 'the report after a changed cell');
+    let [first, second] = await p.runTexts();
+    check(first.includes('a[1][1] = 11\n') && second.includes('a[1][1] = 12\n') && first !== second,
+          'a changed cell gives a new run', second);
+    check((await p.gridValues())[5][1] === '12', 'the grid keeps the system after the report');
+    await p.page.locator('#grid-cells input').nth(5).fill('11');
+    await p.page.locator('#grid-eps').selectOption('0.01');
+    await p.press('#grid-solve');
+    await p.waitForReports(3, 'the report with another eps');
+    await p.press('#other-method');
+    await p.waitForReports(4, 'the report by the other method');
+    const texts = await p.runTexts();
+    check(texts[3].includes('Введите точность вычислений: 0.01\n') && texts[3].includes('a[1][1] = 11\n') &&
+          /Метод Зейделя\n\n1\n/.test(texts[3]), '«Решить другим методом» types the same system, with method 1', texts[3]);
+    const rows = await p.page.locator('#compare-table tbody tr').allTextContents();
+    check(rows.length === 3 && rows[2].startsWith('простая итерация') && rows[1].startsWith('метод Зейделя') &&
+          rows[1].includes('0.01') && rows[0].includes('0.0001') && rows.every((r) => r.includes('X0 = 1; X1 = 2; X2 = −1; X3 = 1')),
+          'the runs of that system listed, the first with the typo left out: method, norm, eps, count, solution',
+          rows.join('\n'));
+    const { legend } = await p.chart();
+    check(await p.page.locator('#chart polyline').count() === 3 && legend.includes('Метод Зейделя, ε = 0.0001') &&
+          legend.includes('Метод Зейделя, ε = 0.01') && legend.includes('Простая итерация, ε = 0.01'),
+          'and their curves drawn, each named by what tells it apart', legend);
+    await p.page.locator('#history').evaluate((e) => e.scrollIntoView());
+    await p.shot('compare');
+  }, kind]),
+
+  ['a system typed in the dialogue is put in the grid, to be solved again', async (p) => {
+    await p.page.locator('#ax-b').click();
+    await p.waitFor('Введите размер квадратной матрицы: ', 'the A·x = b form');
+    await p.paste(kTextbookAnswers.join(' ').replace('10 -1 2 0', '10 -1 2 0,0') + '\n');
+    await p.waitForSelector('#comma', 'the comma offer');
+    await p.page.keyboard.press('Enter');
+    await p.waitForReports(1, 'the typed report');
+    const values = await p.gridValues();
+    check(values.map(([, v]) => v).join(' ') === [...kTextbook.a.flat(), ...kTextbook.b].join(' ').replace('2 0', '2 0.0'),
+          'the grid holds the system as typed', JSON.stringify(values));
+    check(await p.page.locator('input[name="grid-method"][value="2"]').isChecked() &&
+          await p.page.locator('#grid-eps').inputValue() === '0.0001', 'with its eps and method');
+    const said = await p.text();
+    check(said.includes('система перенесена в «Ввод таблицей»'), 'and the page says so', said);
+  }],
+
+  ['a refused word in the dialogue is left out of the grid, as the program leaves it', async (p) => {
+    await p.paste('x 2 7 0.001 0.1 abc 0.4 0.1 0.2 1 1 5 2\n');
+    await p.waitForReports(1, 'the report');
+    const values = (await p.gridValues()).map(([, v]) => v);
+    check(values.join(' ') === '0.1 0.4 0.1 0.2 1 1' && await p.page.locator('#grid-size').inputValue() === '2',
+          'the grid holds the words the program took', values.join(' '));
+  }],
+
+  ...['laptop', 'phone'].map((kind) => [`${kind}: a link opened in a fresh page gives the same grid and report`, async (p) => {
+    const s = { ...kTextbook, a: kTextbook.a.map((r) => r.slice()), b: kTextbook.b.slice(), eps: '0.001', method: '1' };
+    s.a[0][1] = '-1e-0';       // typed so, read back as -1
+    s.b[0] = '0.1000000000000000055511151231257827';  // the double 0.1, written long
+    await p.fillGrid(s);
+    await p.press('#grid-solve');
+    await p.waitForReports(1, 'the report');
+    const [report] = await p.runTexts();
+    await p.press('#grid-link');
+    await p.until(() => document.getElementById('grid-said').textContent.includes('скопирована'), null, 'the link copied');
+    const link = await p.clipboard();
+    check(link === await p.page.locator('#link-text').inputValue() && link.includes('#system:') &&
+          link.includes('a=10,-1,2,0;') && link.includes('b=0.1,'), 'the link holds the system, each number as its shortest double', link);
+    const fresh = new Page(await p.page.context().newPage(), p.kind);
+    try {
+      await fresh.page.goto(link);
+      await fresh.waitForReports(1, 'the linked system solved');
+      const [again] = await fresh.runTexts();
+      const grid = await fresh.gridValues();
+      check(grid.map(([, v]) => v).join(' ') === [...s.a.flat(), ...s.b].map((v) => String(Number(v))).join(' ') &&
+            await fresh.page.locator('#grid-eps').inputValue() === '0.001' &&
+            await fresh.page.locator('input[name="grid-method"][value="1"]').isChecked(), 'the same grid', JSON.stringify(grid));
+      const solution = (text) => text.slice(text.indexOf('Решение системы:'));
+      check(solution(again) === solution(report) && again.includes('X3 = '), 'and the same report', again + '\n---\n' + report);
+      await fresh.page.goto('about:blank');
+      await fresh.page.goto(link.replace('n=4', 'n=11'));
+      await fresh.waitFor('Введите размер квадратной матрицы: ', 'a broken link opens the page as it is');
+      check((await fresh.gridValues()).every(([, v]) => v === ''), 'and fills nothing');
+    } finally {
+      await fresh.page.close();
+    }
+  }, kind]),
+
+  ['print: page.pdf has the lab report, the rounded table and the chart, and no buttons', async (p) => {
+    await p.fillGrid(kTextbook);
+    await p.press('#grid-solve');
+    await p.waitForReports(1, 'the report');
+    await p.page.emulateMedia({ media: 'print' });
+    const seen = await p.page.evaluate(() => {
+      const shown = (e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden';
+      return {
+        buttons: Array.from(document.querySelectorAll('button, input, select')).filter(shown).map((b) => b.id || b.textContent),
+        report: shown(document.getElementById('print-report')) ? document.getElementById('print-report').innerText : '',
+        table: Array.from(document.querySelectorAll('#print-table tbody tr'), (r) => r.innerText.split('\t').join(' ')),
+        chart: shown(document.getElementById('chart')),
+        dialogue: shown(document.getElementById('screen')),
+      };
+    });
+    check(seen.buttons.length === 0 && !seen.dialogue, 'on paper no button, field or dialogue', seen.buttons.join(', '));
+    check(['Система A·x = b, как она введена', 'Вид X = A·X + B', 'Отчёт программы', 'Решение системы:', 'X3 = 1',
+           'Третья норма матрицы A:', 'Неизвестные программа нумерует с нуля']
+      .every((words) => seen.report.includes(words)), 'the system as typed, its form, the report and the notes', seen.report);
+    check(seen.table.length > 3 && /^1 −?\d\.\d{6} −?\d\.\d{6} /.test(seen.table[0]),
+          'the table of iterations to the decimals of eps and two more', seen.table.slice(0, 3).join('\n'));
+    check(seen.chart, 'and the chart');
+    const pdf = await p.page.pdf({ format: 'A4' });
+    await p.page.emulateMedia({ media: 'screen' });
+    const text = pdfText(pdf);
+    check(text.includes('Отчёт о решении системы') && text.includes('Таблица итераций') && text.includes('Число итераций') &&
+          !/Решить|Копировать|Пример|Ссылка на систему/.test(text), 'the PDF holds the report and the table, and no button',
+          text.slice(0, 2000));
+    if (process.env.PAGE_TEST_PDF) writeFileSync(path.join(shots, 'report.pdf'), pdf);
+  }],
+
+  ['phone: the keys and the comma offer stay in view at every prompt', async (p) => {
+    const lost = [];
+    const look = async (when) => {
+      const [keys, field] = await p.page.evaluate(eval(kInWindow), ['keys', 'line']);
+      if (!keys || !field) lost.push(when);
+    };
+    await p.page.locator('#line').tap();
+    await look('the first prompt, the field tapped');
+    for (const answer of ['3', '0.01', '5', '-1', '0', '2', '-8', '1', '1', '3', '-6', '6', '12']) {
+      await p.page.locator('#line').fill(answer);
+      await p.page.locator('#enter').tap();
+      await look('after ' + answer);
+    }
+    await p.page.locator('#line').fill('');
+    await p.page.locator('#enter').tap();
+    check(lost.length === 0, 'the keys and the field are in the window at every prompt', lost.join(', '));
+    check((await p.page.locator('#prompt-again').textContent()).includes('b[3] = ') ||
+          (await p.page.locator('#prompt-again').textContent()).includes('\u0412[3] = '),
+          'an empty Enter leaves the question beside the field', await p.page.locator('#prompt-again').textContent());
+    await p.page.locator('#line').fill('-14,0');
+    await p.page.locator('#enter').tap();
+    await p.waitForSelector('#comma', 'the comma offer');
+    const [offer] = await p.page.evaluate(eval(kInWindow), ['comma']);
+    check(offer, 'the comma offer opens in view');
+    await p.shot('comma-offer');
+    await p.page.locator('#comma-fix').tap();
+    await p.waitFor('2. Метод Зейделя', 'the menu');
+    check((await p.page.locator('#prompt-again').textContent()).includes('Номер метода'), 'the menu\'s question beside the field');
+    await look('the menu');
+    await p.shot('menu');
+    check(lost.length === 0, 'and at the menu', lost.join(', '));
+    check(await p.page.locator('.touch-hint').isVisible() && await p.page.locator('.keyboard-hint').isHidden(),
+          'a phone is told of «Прервать» and «Конец ввода», not of Ctrl+C and Ctrl+D');
+  }, 'phone'],
+
+  ['phone: the first visit opens at the top', async (p) => {
+    check(await p.page.evaluate(() => scrollY) === 0, 'not scrolled down', String(await p.page.evaluate(() => scrollY)));
+  }, 'phone'],
+
+  ['«Конец ввода» asks first; the question holds the focus', async (p) => {
+    await p.answer('2');
+    await p.waitFor('Введите точность вычислений: ', 'the second prompt');
+    await p.page.locator('#end-input').click();
+    await p.waitForSelector('#ask', 'the question');
+    const inside = [];
+    for (let i = 0; i < 4; i++) {
+      await p.page.keyboard.press(i % 2 ? 'Shift+Tab' : 'Tab');
+      await p.page.keyboard.press('Tab');
+      inside.push(await p.page.evaluate(() => document.activeElement.closest('dialog') !== null));
+    }
+    check(inside.every(Boolean), 'Tab and Shift+Tab stay in the question', inside.join(' '));
+    await p.page.locator('#ask-no').click();
+    await p.answer('0.01');
+    await p.waitFor('Введите точность вычислений: 0.01\n', 'after «Отмена» the dialogue goes on');
+    check(!(await p.text()).includes('ввод данных прерван'), 'and was not ended');
+  }],
+
+  ['the pressed «A·x = b» keeps its contrast under the pointer', async (p) => {
+    await p.page.locator('#ax-b').click();
+    await p.page.locator('#ax-b').hover();
+    const colours = await p.page.evaluate(() => {
+      const style = getComputedStyle(document.getElementById('ax-b'));
+      return [style.color, style.backgroundColor, document.getElementById('ax-b').getAttribute('aria-pressed')];
+    });
+    check(colours[2] === 'true' && contrast(colours[0], colours[1]) >= 4.5, 'at least 4.5:1, pressed and hovered',
+          JSON.stringify(colours) + ' ' + contrast(colours[0], colours[1]).toFixed(2));
+  }],
+
+  ['the page\'s words: Russian plurals, the header «граница», N = 0', async (p) => {
+    await p.paste('0 0.001 1\n');
+    await p.waitForReports(1, 'the report of N = 0');
+    const empty = await p.page.locator('#no-chart').textContent();
+    check(empty.includes('N = 0') && !empty.includes('∞') && await p.page.locator('#other-method').isHidden() &&
+          !(await p.chart()).shown, 'N = 0: no chart, no bound of ∞, no «Решить другим методом»', empty);
+    await p.newRun();
+    await p.paste('1 0.001\n0.99\n1\n1\n');   // 11 passes
+    await p.waitForReports(2, 'the report of 11 passes');
+    await p.page.locator('#table-toggle').click();
+    const head = await p.page.locator('#table thead th').allTextContents();
+    check(head.join(',') === 'k,x1,d,граница', 'the header says «граница»', head.join(','));
+    const words = await p.page.evaluate(() => document.getElementById('chart-text').textContent + ' ' +
+                                              document.getElementById('k-note').textContent);
+    check(!/\b1[1-4] прохода\b/.test(words) && !/\b1[1-4] проход\b/.test(words), 'eleven to fourteen take «проходов»', words);
+    const plurals = await p.page.evaluate(() => [1, 2, 4, 5, 11, 12, 14, 21, 22, 25, 101, 111, 10473]
+      .map((n) => n + ' ' + window.itersolveChart.plural(n, 'строку', 'строки', 'строк')));
+    check(plurals.join(', ') === '1 строку, 2 строки, 4 строки, 5 строк, 11 строк, 12 строк, 14 строк, 21 строку, ' +
+          '22 строки, 25 строк, 101 строку, 111 строк, 10473 строки', 'the plural of a count', plurals.join(', '));
+  }],
 
   // ---- Accessibility, light and dark, on a laptop and a phone ----------------------------------
   ...['laptop', 'phone', 'laptop-dark', 'phone-dark'].map((kind) => [`${kind}: axe at the start, mid-dialogue and after a report`, async (p) => {
@@ -891,6 +1276,27 @@ const kCases = [
     await p.shot('report');
     await p.page.locator('#history').scrollIntoViewIfNeeded();
     await p.shot('chart');
+    // The grid, with a cell refused, two runs compared and a link shown.
+    await p.fillGrid(kTextbook);
+    await p.page.locator('#grid-cells input').nth(2).fill('2,5');
+    await p.accessible('with the grid and a refused cell');
+    await p.page.locator('#grid-problem').evaluate((e) => e.scrollIntoView({ block: 'center' }));
+    await p.shot('grid');
+    await p.page.locator('#grid-cells input').nth(2).fill('2');
+    await p.press('#grid-solve');
+    await p.waitForReports(2, 'the grid\'s report');
+    await p.press('#other-method');
+    await p.waitForReports(3, 'the other method\'s report');
+    await p.press('#grid-link');
+    await p.waitForSelector('#link-box', 'the link');
+    await p.accessible('with the runs compared and the link');
+    await p.page.locator('#compare').evaluate((e) => e.scrollIntoView());
+    await p.shot('compare');
+    await p.answer('2');
+    await p.press('#example');
+    await p.waitForSelector('#ask', 'the question before the dialogue is lost');
+    await p.accessible('with a question open');
+    await p.press('#ask-no');
   }, kind]),
 ];
 
@@ -1033,6 +1439,38 @@ async function theSiteFromAFile(browser) {
   await context.close();
 }
 
+// The guide's contents, on its page of the site and in the one-file page: a
+// click on each entry brings its heading to the top of the window (or, for
+// the last sections, the window to the end of the page). The links are
+// GitHub's anchors, percent-encoded by cmark-gfm; the ids are the headings'.
+async function theGuideContents(browser, url) {
+  console.log('---- the guide\'s contents');
+  const context = await browser.newContext();
+  context.setDefaultTimeout(kWait);
+  const page = await context.newPage();
+  try {
+    for (const address of [url + 'guide-ru.html', pathToFileURL(oneFile).href]) {
+      await page.goto(address);
+      const links = await page.locator('.guide ol a[href^="#"]').evaluateAll((as) => as.map((a) => a.getAttribute('href')));
+      check(links.length === 14, `${address}: the contents have a link to each of the 14 sections`, links.join(' '));
+      for (const href of links) {
+        await page.evaluate(() => window.scrollTo(0, 0));
+        await page.locator(`.guide ol a[href="${href}"]`).click();
+        const where = await page.evaluate((id) => {
+          const heading = document.getElementById(id);
+          return heading && { tag: heading.tagName, top: heading.getBoundingClientRect().top,
+                              atEnd: window.scrollY + window.innerHeight >= document.documentElement.scrollHeight - 1 };
+        }, decodeURIComponent(href.slice(1)));
+        check(where !== null && where.tag === 'H2' && (Math.abs(where.top) < 2 || (where.top > 0 && where.atEnd)),
+              `${address}: ${decodeURIComponent(href)} leads to its section`, JSON.stringify(where));
+      }
+    }
+  } catch (error) {
+    if (!(error instanceof Stop)) check(false, 'the guide\'s contents: ' + error.message);
+  }
+  await context.close();
+}
+
 // ---- Main ------------------------------------------------------------------------
 
 const watchdog = setTimeout(() => {
@@ -1062,6 +1500,7 @@ try {
     await withoutItsWasm(browser);
     await fromAFile(browser);
     await theSiteFromAFile(browser);
+    await theGuideContents(browser, url);
   }
 } finally {
   await browser.close();
