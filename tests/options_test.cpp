@@ -190,6 +190,7 @@ enum class Way {
   HistoryReaderGone,  // -t /dev/fd/# : a pipe whose reader goes before the passes
   ErrorReaderGone,    // standard error a pipe whose reader has gone (with -t -)
   ReportIntoFolder,   // standard output appends to out.txt
+  ReportIntoAnswers,  // standard output appends to s.txt, the answers
 };
 
 // Standard output afterwards: nothing, the whole report, the first prompt
@@ -223,6 +224,9 @@ const FileCase kFileCases[] = {
      "itersolve: файл истории совпадает с файлом ответов: /dev/fd/0", 0, Shown::Nothing},
     {"standard output's file", "-t $/out.txt", In::System, Way::ReportIntoFolder, 64,
      "itersolve: файл истории совпадает со стандартным выводом: $/out.txt", 0, Shown::Unchecked, "out.txt"},
+    // The answers are compared first: the one named is the one read.
+    {"the answers' file, standard output's too", "-t $/s.txt $/s.txt", In::System, Way::ReportIntoAnswers, 64,
+     "itersolve: файл истории совпадает с файлом ответов: $/s.txt", 0, Shown::Unchecked},
     // A device is read and written at once without harm.
     {"the null device as both", "-t /dev/null /dev/null", In::System, Way::Run, 1,
      "itersolve: ввод данных прерван", 0, Shown::ClosedPrompt},
@@ -323,9 +327,10 @@ Outcome runCase(const FileCase& c, const Folder& folder, const std::string& syst
     close(in);
     in = dup(waiting.ends[0]);
   }
-  const int out = c.way == Way::ReportIntoFolder
-                      ? open(folder.at("out.txt").c_str(), O_WRONLY | O_APPEND | O_CREAT, 0666)
-                      : temporaryFile("stdout", "");
+  const bool intoFolder = c.way == Way::ReportIntoFolder || c.way == Way::ReportIntoAnswers;
+  const int out = intoFolder ? open(folder.at(c.way == Way::ReportIntoFolder ? "out.txt" : "s.txt").c_str(),
+                                    O_WRONLY | O_APPEND | O_CREAT, 0666)
+                             : temporaryFile("stdout", "");
   gone.close(gone.ends[0]);
   const int err = c.way == Way::ErrorReaderGone ? dup(gone.ends[1]) : temporaryFile("stderr", "");
   Child child(spawnProgram(joined(ITERSOLVE_BINARY, " ", replaced(c.args, folder.path(), "", *pipeNumber)),
@@ -344,8 +349,8 @@ Outcome runCase(const FileCase& c, const Folder& folder, const std::string& syst
     waiting.close(waiting.ends[1]);
   }
   outcome.status = child.wait(&outcome.signal);
-  outcome.output = c.way == Way::ReportIntoFolder ? "" : readAll(out);
-  if (c.way == Way::ReportIntoFolder) close(out);
+  outcome.output = intoFolder ? "" : readAll(out);
+  if (intoFolder) close(out);
   outcome.error = c.way == Way::ErrorReaderGone ? "" : readAll(err);
   if (c.way == Way::ErrorReaderGone) close(err);
   return outcome;
