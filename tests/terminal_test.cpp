@@ -7,10 +7,13 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <stdlib.h>
+#include <sys/mman.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -22,6 +25,7 @@
 #include "run_program.h"
 #include "runner_paths.h"
 #include "systems.h"
+#include "transcript.h"
 
 namespace {
 
@@ -421,14 +425,68 @@ void closeOnce(int* fd) {
   *fd = -1;
 }
 
+// The program's monotonic clock, where the test sets it: a file of the
+// test's own that steered_clock.cpp, preloaded into the program, reads its
+// nanoseconds from, so that the time between two signals is what the test
+// says however loaded the machine is.
+class SteeredClock {
+ public:
+  explicit SteeredClock(std::int64_t nanoseconds) {
+    const char* tmp = std::getenv("TMPDIR");
+    path_ = std::string(tmp && *tmp ? tmp : "/tmp") + "/itersolve-clock-XXXXXX";
+    fd_ = mkstemp(path_.data());
+    if (fd_ < 0 || ftruncate(fd_, sizeof(std::int64_t)) != 0) return;
+    void* mapped = mmap(nullptr, sizeof(std::int64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
+    if (mapped != MAP_FAILED) now_ = static_cast<std::int64_t*>(mapped);
+    set(nanoseconds);
+  }
+  ~SteeredClock() {
+    if (now_) munmap(now_, sizeof(std::int64_t));
+    if (fd_ >= 0) {
+      close(fd_);
+      unlink(path_.c_str());
+    }
+  }
+  SteeredClock(const SteeredClock&) = delete;
+  SteeredClock& operator=(const SteeredClock&) = delete;
+
+  bool ready() const { return now_ != nullptr; }
+  void set(std::int64_t nanoseconds) {
+    if (now_) __atomic_store_n(now_, nanoseconds, __ATOMIC_RELEASE);
+  }
+  // kSettings, and the preload that puts the program on this clock (under
+  // AddressSanitizer, whose runtime then is not the first library loaded).
+  std::vector<std::string> settings() const {
+    std::vector<std::string> all = kSettings;
+    all.push_back(std::string("LD_PRELOAD=") + ITERSOLVE_STEERED_CLOCK_LIBRARY);
+    all.push_back("ITERSOLVE_STEERED_CLOCK=" + path_);
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    all.push_back(std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") +
+                  "verify_asan_link_order=0");
+    return all;
+  }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+  std::int64_t* now_ = nullptr;
+};
+
+// True when the process has the steered clock's library loaded.
+bool onSteeredClock(int pid) {
+  return readFile("/proc/" + std::to_string(pid) + "/maps").find(ITERSOLVE_STEERED_CLOCK_LIBRARY) !=
+         std::string::npos;
+}
+
 // The endless run with its output on a terminal whose output is stopped (as
-// Ctrl-S stops it), SIGTERM sent once its report's first write is blocked.
+// Ctrl-S stops it), the request (SIGTERM, or signal) sent once the passes
+// run; returns once the report's first write is blocked. On the steered
+// clock when there is one.
 struct HeldReport {
   Terminal terminal;
   int err = -1;
   std::unique_ptr<Child> child;
   Clock::time_point requested;  // just before the request was sent
-  Clock::time_point blocked;    // the report's write seen blocked: the request's handler is over
   ~HeldReport() {
     child.reset();
     closeOnce(&terminal.master);
@@ -437,21 +495,42 @@ struct HeldReport {
   }
 };
 
-void holdTheReport(HeldReport* held) {
+void holdTheReport(HeldReport* held, int signal = SIGTERM, const SteeredClock* clock = nullptr) {
   held->terminal = openRawTerminal(80);
   ASSERT_GE(held->terminal.master, 0);
   int in = temporaryFile("stdin", kEndlessRun);
   held->err = temporaryFile("stderr", "");
-  held->child = std::make_unique<Child>(spawnProgram(ITERSOLVE_BINARY, kSettings, in, held->terminal.slave, held->err));
+  held->child = std::make_unique<Child>(
+      spawnProgram(ITERSOLVE_BINARY, clock ? clock->settings() : kSettings, in, held->terminal.slave, held->err));
   close(in);
   const int pid = held->child->pid();
-  ASSERT_TRUE(waitUntilCatching(pid, SIGTERM));
+  ASSERT_TRUE(waitUntilCatching(pid, signal));
+  if (clock) {
+    ASSERT_TRUE(onSteeredClock(pid)) << "the clock's library was not preloaded";
+  }
   ASSERT_EQ(tcflow(held->terminal.slave, TCOOFF), 0);
   held->requested = Clock::now();
-  kill(pid, SIGTERM);
-  ASSERT_TRUE(waitUntilDelivered(pid, SIGTERM));
+  kill(pid, signal);
+  ASSERT_TRUE(waitUntilDelivered(pid, signal));
   ASSERT_TRUE(waitUntilBlocked(pid));  // in the report's first write
-  held->blocked = Clock::now();
+}
+
+// The whole report, once the terminal takes output again, and the end by
+// signal: a copy of the request changed nothing.
+void expectTheWholeReport(HeldReport* held, int signal) {
+  ASSERT_EQ(tcflow(held->terminal.slave, TCOON), 0);
+  closeOnce(&held->terminal.slave);
+  std::string screen;
+  readToTheEnd(held->terminal.master, &screen);
+  int ended = 0;
+  held->child->wait(&ended);
+  EXPECT_EQ(ended, signal);
+  EXPECT_NE(screen.find("\n\n\n\nТочность не достигнута: счёт прерван.\nРешение системы:\n\nX0 = "),
+            std::string::npos)
+      << screen;
+  EXPECT_TRUE(endsWith(screen, kReportEnd)) << screen;
+  EXPECT_EQ(readAll(held->err), "");
+  held->err = -1;  // closed by readAll
 }
 
 // A copy of the request while the report waits (timeout's second SIGTERM)
@@ -471,42 +550,57 @@ TEST(Interrupt, CopyOfTheRequestDuringTheReportKeepsItWhole) {
       ASSERT_LT(attempt, 5) << "the hand-shakes never took less than half the window";
       continue;
     }
-    ASSERT_EQ(tcflow(held.terminal.slave, TCOON), 0);
-    closeOnce(&held.terminal.slave);
-    std::string screen;
-    readToTheEnd(held.terminal.master, &screen);
-    int signal = 0;
-    held.child->wait(&signal);
-    EXPECT_EQ(signal, SIGTERM);
-    EXPECT_NE(screen.find("\n\n\n\nТочность не достигнута: счёт прерван.\nРешение системы:\n\nX0 = "),
-              std::string::npos)
-        << screen;
-    EXPECT_TRUE(endsWith(screen, kReportEnd)) << screen;
-    EXPECT_EQ(readAll(held.err), "");
-    held.err = -1;  // closed by readAll
+    expectTheWholeReport(&held, SIGTERM);
     return;
   }
 }
 
-// A second signal after the window is not a copy of the request: it ends
-// the program at once, report or not. Sent a window after the report was
-// seen blocked, which is after the program took the request's time.
-TEST(Interrupt, LaterSignalEndsAStuckReport) {
+// The program's clock in its steered runs: 1.95 s at the request, just
+// before a second's boundary.
+constexpr std::int64_t kMillisecond = 1000000, kAtTheRequest = 1950 * kMillisecond;
+
+// A person's double Ctrl-C, the second a tenth of a second after the first,
+// comes while the report is being written: a copy of the request, it
+// changes nothing, and the whole report arrives before the program ends by
+// SIGINT. The tenth is on the program's clock, steered, across a second's
+// boundary (1.95 s, then 2.05 s): a difference taken of whole seconds alone
+// would make it a whole second.
+TEST(Interrupt, SecondCtrlCATenthOfASecondLaterKeepsTheReport) {
+  SteeredClock clock(kAtTheRequest);
+  ASSERT_TRUE(clock.ready());
   HeldReport held;
-  holdTheReport(&held);
+  holdTheReport(&held, SIGINT, &clock);
   if (HasFatalFailure()) return;
   const int pid = held.child->pid();
-  std::this_thread::sleep_until(held.blocked + kCopyWindow);
+  clock.set(kAtTheRequest + 100 * kMillisecond);
+  kill(pid, SIGINT);
+  ASSERT_TRUE(waitUntilDelivered(pid, SIGINT));
+  expectTheWholeReport(&held, SIGINT);
+}
+
+// A second signal a whole window after the request is not a copy of it: it
+// ends the program at once, report or not. On the program's clock, steered
+// from 1.05 s to the window's end within the same second, where a copy would
+// be told by a difference of whole seconds alone. Once the signal is
+// delivered the terminal takes output again: a report then shown was kept.
+TEST(Interrupt, LaterSignalEndsAStuckReport) {
+  constexpr std::int64_t kAtRequest = 1050 * kMillisecond;
+  SteeredClock clock(kAtRequest);
+  ASSERT_TRUE(clock.ready());
+  HeldReport held;
+  holdTheReport(&held, SIGTERM, &clock);
+  if (HasFatalFailure()) return;
+  const int pid = held.child->pid();
+  clock.set(kAtRequest + kRequestGraceMilliseconds * kMillisecond);
   kill(pid, SIGTERM);
-  const bool ended = waitUntilEnded(pid);
-  tcflow(held.terminal.slave, TCOON);
+  ASSERT_TRUE(waitUntilDelivered(pid, SIGTERM));
+  ASSERT_EQ(tcflow(held.terminal.slave, TCOON), 0);
+  closeOnce(&held.terminal.slave);
+  std::string screen;
+  readToTheEnd(held.terminal.master, &screen);
   int signal = 0;
   held.child->wait(&signal);
-  EXPECT_TRUE(ended) << "the second signal did not end the stuck report";
   EXPECT_EQ(signal, SIGTERM);
-  std::string screen;
-  closeOnce(&held.terminal.slave);
-  readToTheEnd(held.terminal.master, &screen);
   EXPECT_EQ(screen.find("Решение системы:"), std::string::npos) << screen;
 }
 
