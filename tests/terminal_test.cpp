@@ -157,16 +157,19 @@ std::vector<std::string> drawingsOn(const std::string& screen) {
 
 // The two practically endless systems as the program shows them, from its
 // first drawing on: at 80 columns the whole line with the time left, at 30
-// the count and the time.
+// the count and the time. Which unit the time is in, and how far off it is,
+// depend on the machine's speed (the hours' system reads days below 5.5e7
+// passes a second), and are held on a given clock, at several speeds, in
+// progress_test's EndlessSystemsByTheirPassRate; here every drawing a real
+// run makes holds a time, or says it is beyond a century.
 TEST(Progress, TimeLeftInEveryDrawingAtEightyAndThirtyColumns) {
   const struct {
     const char* input;
     unsigned short width;
-    const char* time;  // in every drawing
-    const char* unit;
+    const char* fields;  // in every drawing
   } kRuns[] = {
-      {"1\n1e-9\n0.999999999999999\n1\n1\n", 80, ", нужно меньше 1e-24, осталось ≈ ", " сут"},
-      {"1\n1e-9\n0.999999999999\n1\n1\n", 30, "≈ ", " ч"},
+      {"1\n1e-9\n0.999999999999999\n1\n1\n", 80, ", нужно меньше 1e-24, осталось "},
+      {"1\n1e-9\n0.999999999999\n1\n1\n", 30, ", "},
   };
   for (const auto& run : kRuns) {
     SCOPED_TRACE(testing::Message() << run.width << " columns");
@@ -174,8 +177,9 @@ TEST(Progress, TimeLeftInEveryDrawingAtEightyAndThirtyColumns) {
     const std::vector<std::string> drawings = drawingsOn(session.screen);
     EXPECT_GE(drawings.size(), 7u) << session.screen;
     for (const std::string& drawing : drawings) {
-      EXPECT_NE(drawing.find(run.time), std::string::npos) << '"' << drawing << '"';
-      EXPECT_NE(drawing.find(run.unit), std::string::npos) << '"' << drawing << '"';
+      EXPECT_NE(drawing.find(run.fields), std::string::npos) << '"' << drawing << '"';
+      EXPECT_TRUE(drawing.find("≈ ") != std::string::npos || drawing.find("100 лет") != std::string::npos)
+          << '"' << drawing << '"';
       EXPECT_LT(columns(drawing), run.width) << '"' << drawing << '"';
     }
   }
