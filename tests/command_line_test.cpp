@@ -17,6 +17,7 @@ struct OptionsCase {
   int status;                      // kRunGoesOn, or the usage error's
   Norm norm = Norm::Frobenius;
   bool fromZero = false, details = false, axB = false, reorder = false;
+  const char* named = nullptr;  // what a refusal names, then its line end
 };
 
 constexpr int kGoesOn = kRunGoesOn, kUsage = kStatusUsage;
@@ -53,6 +54,10 @@ const OptionsCase kOptionsCases[] = {
     {{"--reorder", "--ax-b"}, kGoesOn, Norm::Frobenius, false, false, true, true},
     {{"--reorder"}, kUsage},
     {{"--ax-b", "--norm=l", "--start=0", "--details"}, kGoesOn, Norm::Columns, true, true, true},
+    // A letter outside ASCII (-т, two bytes of UTF-8) is named whole, not by
+    // its first byte.
+    {{"-\xD1\x82"}, kUsage, Norm::Frobenius, false, false, false, false, ": -\xD1\x82\n"},
+    {{"-\xD1\x82x"}, kUsage, Norm::Frobenius, false, false, false, false, ": -\xD1\x82x\n"},
 };
 
 TEST(ReadOptions, EachWordSetsItsOptionOrIsRefused) {
@@ -77,6 +82,9 @@ TEST(ReadOptions, EachWordSetsItsOptionOrIsRefused) {
     EXPECT_EQ(out.text, "");
     if (c.status != kGoesOn) {
       EXPECT_NE(err.text, "");  // the words of each message are transcripts'
+      if (c.named) {
+        EXPECT_NE(err.text.find(c.named), std::string::npos) << err.text;
+      }
       continue;
     }
     EXPECT_EQ(err.text, "");
