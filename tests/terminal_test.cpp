@@ -332,6 +332,18 @@ class Tmux {
     }
     return true;
   }
+  // Waits until the screen shows none of pieces; false after a minute.
+  bool waitUntilGone(const std::vector<std::string>& pieces) {
+    const auto deadline = Clock::now() + std::chrono::minutes(1);
+    for (;;) {
+      const std::string shown = screen();
+      bool any = false;
+      for (const std::string& piece : pieces) any = any || shown.find(piece) != std::string::npos;
+      if (!any) return true;
+      if (Clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
 
  private:
   std::vector<std::string> words(const std::vector<std::string>& arguments) const {
@@ -352,14 +364,9 @@ class Tmux {
   std::unique_ptr<Child> server_;
 };
 
-// From 80 columns to 40 during the passes, then Ctrl-C: the rows the old
-// line wrapped into are cleared with it, and nothing of any line is left
-// above the report.
-TEST(Progress, NarrowedWindowLeavesNothingBehind) {
-  std::string command = "env";
-  for (const std::string& setting : kSettings) command += " " + setting;
-  Tmux tmux(command + " " + ITERSOLVE_BINARY, 80);
-  // Each answer typed once its prompt shows, as a person types them.
+// The endless run typed into tmux, each answer once its prompt shows, as a
+// person types them; returns once the line shows the time left.
+void typeTheEndlessRun(Tmux* tmux) {
   const struct {
     const char* prompt;
     const char* answer;
@@ -369,19 +376,50 @@ TEST(Progress, NarrowedWindowLeavesNothingBehind) {
                   {"В[1] =", "1"},
                   {"2. Метод Зейделя", "1"}};
   for (const auto& a : kAnswers) {
-    ASSERT_TRUE(tmux.waitFor(a.prompt)) << tmux.screen();
-    tmux.keys({a.answer, "Enter"});
+    ASSERT_TRUE(tmux->waitFor(a.prompt)) << tmux->screen();
+    tmux->keys({a.answer, "Enter"});
   }
-  ASSERT_TRUE(tmux.waitFor(", осталось ")) << tmux.screen();
+  ASSERT_TRUE(tmux->waitFor(", осталось ")) << tmux->screen();
+}
+
+std::string commandWithSettings() {
+  std::string command = "env";
+  for (const std::string& setting : kSettings) command += " " + setting;
+  return command + " " + ITERSOLVE_BINARY;
+}
+
+const std::vector<std::string> kLinePieces = {"Итерации", "изменение", "нужно меньше", "осталось"};
+
+// From 80 columns to 40 during the passes, then Ctrl-C: the rows the old
+// line wrapped into are cleared with it, and nothing of any line is left
+// above the report.
+TEST(Progress, NarrowedWindowLeavesNothingBehind) {
+  Tmux tmux(commandWithSettings(), 80);
+  typeTheEndlessRun(&tmux);
+  if (HasFatalFailure()) return;
   tmux.resize(40);
   tmux.keys({"C-c"});
   ASSERT_TRUE(tmux.waitFor("Третья норма матрицы A: 1")) << tmux.screen();
   const std::string screen = tmux.screen();
-  for (const char* piece : {"Итерации", "изменение", "нужно меньше", "осталось"})
+  for (const std::string& piece : kLinePieces)
     EXPECT_EQ(screen.find(piece), std::string::npos) << piece << " is left on the screen:\n" << screen;
   EXPECT_NE(screen.find("1. Метод Гаусса\n2. Метод Зейделя\n\n1\n\n\nТочность не достигнута: счёт прерван."),
             std::string::npos)
       << screen;
+}
+
+// Narrowed during the passes to 6 columns, where not even the count fits:
+// the old line, wrapped into the rows below, is erased at the next tick
+// while the passes go on, not left there until they end.
+TEST(Progress, WindowTooNarrowForTheCountErasesTheLine) {
+  Tmux tmux(commandWithSettings(), 80);
+  typeTheEndlessRun(&tmux);
+  if (HasFatalFailure()) return;
+  tmux.resize(6);
+  EXPECT_TRUE(tmux.waitUntilGone(kLinePieces)) << tmux.screen();
+  tmux.resize(80);
+  tmux.keys({"C-c"});
+  EXPECT_TRUE(tmux.waitFor("Третья норма матрицы A: 1")) << tmux.screen();
 }
 
 // ---- A job in the background -----------------------------------------------
@@ -462,7 +500,9 @@ class SteeredClock {
   // AddressSanitizer, whose runtime then is not the first library loaded).
   std::vector<std::string> settings() const {
     std::vector<std::string> all = kSettings;
-    all.push_back(std::string("LD_PRELOAD=") + ITERSOLVE_STEERED_CLOCK_LIBRARY);
+    const char* preloaded = std::getenv("LD_PRELOAD");  // the coverage build's, say
+    all.push_back(std::string("LD_PRELOAD=") + (preloaded && *preloaded ? std::string(preloaded) + " " : "") +
+                  ITERSOLVE_STEERED_CLOCK_LIBRARY);
     all.push_back("ITERSOLVE_STEERED_CLOCK=" + path_);
     const char* asan = std::getenv("ASAN_OPTIONS");
     all.push_back(std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") +
