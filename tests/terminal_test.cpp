@@ -529,6 +529,7 @@ bool onSteeredClock(int pid) {
 struct HeldReport {
   Terminal terminal;
   int err = -1;
+  std::unique_ptr<SteeredClock> clock;  // the program's, where it is steered
   std::unique_ptr<Child> child;
   Clock::time_point requested;  // just before the request was sent
   ~HeldReport() {
@@ -599,9 +600,19 @@ TEST(Interrupt, CopyOfTheRequestDuringTheReportKeepsItWhole) {
   }
 }
 
-// The program's clock in its steered runs: 1.95 s at the request, just
-// before a second's boundary.
-constexpr std::int64_t kMillisecond = 1000000, kAtTheRequest = 1950 * kMillisecond;
+constexpr std::int64_t kMillisecond = 1000000;
+
+// The report held on a steered clock: the request at at, then the same
+// signal again later after it, delivered.
+void holdTheReportThenSignalAgain(HeldReport* held, int signal, std::int64_t at, std::int64_t later) {
+  held->clock = std::make_unique<SteeredClock>(at);
+  ASSERT_TRUE(held->clock->ready());
+  holdTheReport(held, signal, held->clock.get());
+  if (testing::Test::HasFatalFailure()) return;
+  held->clock->set(at + later);
+  kill(held->child->pid(), signal);
+  ASSERT_TRUE(waitUntilDelivered(held->child->pid(), signal));
+}
 
 // A person's double Ctrl-C, the second a tenth of a second after the first,
 // comes while the report is being written: a copy of the request, it
@@ -610,15 +621,9 @@ constexpr std::int64_t kMillisecond = 1000000, kAtTheRequest = 1950 * kMilliseco
 // boundary (1.95 s, then 2.05 s): a difference taken of whole seconds alone
 // would make it a whole second.
 TEST(Interrupt, SecondCtrlCATenthOfASecondLaterKeepsTheReport) {
-  SteeredClock clock(kAtTheRequest);
-  ASSERT_TRUE(clock.ready());
   HeldReport held;
-  holdTheReport(&held, SIGINT, &clock);
+  holdTheReportThenSignalAgain(&held, SIGINT, 1950 * kMillisecond, 100 * kMillisecond);
   if (HasFatalFailure()) return;
-  const int pid = held.child->pid();
-  clock.set(kAtTheRequest + 100 * kMillisecond);
-  kill(pid, SIGINT);
-  ASSERT_TRUE(waitUntilDelivered(pid, SIGINT));
   expectTheWholeReport(&held, SIGINT);
 }
 
@@ -628,16 +633,9 @@ TEST(Interrupt, SecondCtrlCATenthOfASecondLaterKeepsTheReport) {
 // be told by a difference of whole seconds alone. Once the signal is
 // delivered the terminal takes output again: a report then shown was kept.
 TEST(Interrupt, LaterSignalEndsAStuckReport) {
-  constexpr std::int64_t kAtRequest = 1050 * kMillisecond;
-  SteeredClock clock(kAtRequest);
-  ASSERT_TRUE(clock.ready());
   HeldReport held;
-  holdTheReport(&held, SIGTERM, &clock);
+  holdTheReportThenSignalAgain(&held, SIGTERM, 1050 * kMillisecond, kRequestGraceMilliseconds * kMillisecond);
   if (HasFatalFailure()) return;
-  const int pid = held.child->pid();
-  clock.set(kAtRequest + kRequestGraceMilliseconds * kMillisecond);
-  kill(pid, SIGTERM);
-  ASSERT_TRUE(waitUntilDelivered(pid, SIGTERM));
   ASSERT_EQ(tcflow(held.terminal.slave, TCOON), 0);
   closeOnce(&held.terminal.slave);
   std::string screen;
