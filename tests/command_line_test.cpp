@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "output.h"
 #include "streams.h"
 
 namespace {
@@ -17,7 +18,7 @@ struct OptionsCase {
   int status;                      // kRunGoesOn, or the usage error's
   Norm norm = Norm::Frobenius;
   bool fromZero = false, details = false, axB = false, reorder = false;
-  const char* named = nullptr;  // what a refusal names, then its line end
+  const char* named = nullptr;  // the word a refusal names, UTF-8
 };
 
 constexpr int kGoesOn = kRunGoesOn, kUsage = kStatusUsage;
@@ -56,9 +57,20 @@ const OptionsCase kOptionsCases[] = {
     {{"--ax-b", "--norm=l", "--start=0", "--details"}, kGoesOn, Norm::Columns, true, true, true},
     // A letter outside ASCII (-т, two bytes of UTF-8) is named whole, not by
     // its first byte.
-    {{"-\xD1\x82"}, kUsage, Norm::Frobenius, false, false, false, false, ": -\xD1\x82\n"},
-    {{"-\xD1\x82x"}, kUsage, Norm::Frobenius, false, false, false, false, ": -\xD1\x82x\n"},
+    {{"-\xD1\x82"}, kUsage, Norm::Frobenius, false, false, false, false, "-\xD1\x82"},
+    {{"-\xD1\x82x"}, kUsage, Norm::Frobenius, false, false, false, false, "-\xD1\x82x"},
 };
+
+// ": word" and the line end, as this build writes a message's subject (on
+// Windows in the console's code page).
+std::string namedAtTheEnd(const char* word) {
+  Capture out, err;
+  {
+    StandardStreams streams(std::cin.rdbuf(), &out, &err);
+    writeMessage({.text = "", .subject = word});
+  }
+  return ": " + err.text.substr(std::strlen("itersolve: "));  // the subject and the line end
+}
 
 TEST(ReadOptions, EachWordSetsItsOptionOrIsRefused) {
   for (const OptionsCase& c : kOptionsCases) {
@@ -83,7 +95,7 @@ TEST(ReadOptions, EachWordSetsItsOptionOrIsRefused) {
     if (c.status != kGoesOn) {
       EXPECT_NE(err.text, "");  // the words of each message are transcripts'
       if (c.named) {
-        EXPECT_NE(err.text.find(c.named), std::string::npos) << err.text;
+        EXPECT_NE(err.text.find(namedAtTheEnd(c.named)), std::string::npos) << err.text;
       }
       continue;
     }
