@@ -145,20 +145,25 @@ void writeUnknown(int i) {
   writeInteger(i + 1);
 }
 
+// The numbers of the first pass are written as a textbook writes them: a
+// zero of either sign as 0 (a -0 of --ax-b's form, which its echo shows as
+// 0, or of X made from it).
+void writeNumber(double value) { writeReal(value + 0.0); }
+
 // A value as a factor: in parentheses when negative, so that "0.4*(-1)" reads
 // as a product.
 void writeFactor(double value) {
-  const bool negative = std::signbit(value) && value != 0;
+  const bool negative = value < 0;
   if (negative) writeText("(");
-  writeReal(value);
+  writeNumber(value);
   if (negative) writeText(")");
 }
 
 // " + v" or " - |v|" after the first term, "v" as the first.
 void writeSigned(double value, bool first) {
-  const bool negative = std::signbit(value) && value != 0;
+  const bool negative = value < 0;
   if (!first) writeText(negative ? " - " : " + ");
-  writeReal(first || !negative ? value : -value);
+  writeNumber(first || !negative ? value : -value);
 }
 
 // Row i of the first pass with its numbers: x_i^(1) = a_i1*x_1 + ... + b_i =
@@ -174,7 +179,7 @@ void writeFirstPassRow(const Matrix A, const Vector B, int N, int i, const doubl
   }
   writeSigned(B[i], N == 0);
   writeText(kTextEquals);
-  writeReal(value);
+  writeNumber(value);
   newline();
 }
 

@@ -1,6 +1,8 @@
 // layout_race.cpp: the layout a run starts with for its size and CPU, and the trials that time every layout the CPU runs.
 #include "layout_race.h"
 
+#include <cassert>
+
 #include "progress.h"
 
 namespace {
@@ -73,6 +75,7 @@ void trialStart(Trial* trial, double now, PassCount passes) {
       trial->best[trial->count++] = INFINITY;
     }
   if (trial->count < 2) trial->count = 0;
+  assert(trial->count <= kLayoutCount);
   trial->started = now;
   trial->from = passes;
 }
@@ -116,6 +119,9 @@ bool trialStep(Trial* trial, const Plan& plan, double now, PassCount passes) {
       if (trial->racing[k] && trial->best[k] > kOutOfTheRace * leader) trial->racing[k] = ++trial->losses[k] < kLossesOut;
     if (!trial->racing[trial->current]) nextTurn(trial);  // the leader races on, within this round
   }
+  // The fastest is never behind itself, so it never leaves; the turn is
+  // always a racing layout's.
+  assert(trial->racing[fastest(*trial)] && trial->racing[trial->current]);
   return false;
 }
 
@@ -157,6 +163,7 @@ void raceStretchOver(LayoutRace* race, const Plan& plan, SimpleLayout running, P
   if (!race->trying) return;
   const double now = plan.clock(running);
   if (!trialStep(&race->trial, plan, now, passes)) return;
+  assert(race->trial.racing[fastest(race->trial)]);  // the winner is a layout still in the race
   race->layout = race->trial.layouts[fastest(race->trial)];
   race->trying = false;
   race->nextTrial = (now - race->began) * kTrialGrowth;

@@ -1,6 +1,7 @@
 // pass_loop.h: what a pass loop and the driver of the passes hand each other between stretches.
 #pragma once
 
+#include <cassert>
 #include <cmath>
 
 #include "cycle_check.h"
@@ -75,6 +76,7 @@ template <typename FillX>
                                                  PassCount until, LoopState* state, PassCount* due, int* held,
                                                  PassCount* stop, FillX fillX) {
   if (passes == *due) {
+    assert(*held < kHeldRows && passes <= until);  // the hold has room: a full one ended the stretch
     HeldRow& row = state->hold[(*held)++];
     row.pass = passes;
     row.change = changeOf(rule, sum);

@@ -36,18 +36,22 @@ bool readWord(char (&word)[kWordCapacity], bool inputStart) {
   if (c == Traits::eof()) return false;
   int length = 0;
   bool refused = false;  // too long, or a NUL byte that would cut the word short
+  bool marked = false;   // the mark opened the input, and is dropped
   while (c != Traits::eof() && !isWordSpace(c)) {
     if (c == 0 || length == kWordCapacity - 1) refused = true;
     else word[length++] = Traits::to_char_type(c);
+    // The mark is no part of the word, nor of its length.
+    if (inputStart && !marked && length == kByteOrderMarkLength &&
+        std::memcmp(word, kByteOrderMark, kByteOrderMarkLength) == 0) {
+      marked = true;
+      length = 0;
+    }
     c = in->sbumpc();
   }
   if (c == Traits::eof() && std::ferror(stdin)) return false;  // a read error cut the word
+  if (marked && length == 0 && !refused) return readWord(word);  // white space after the mark
   if (refused) length = 0;  // the empty word is refused by every item
   word[length] = '\0';
-  if (inputStart && std::strncmp(word, kByteOrderMark, kByteOrderMarkLength) == 0) {
-    if (length == kByteOrderMarkLength) return readWord(word);  // white space after the mark
-    std::memmove(word, word + kByteOrderMarkLength, length - kByteOrderMarkLength + 1);
-  }
   return true;
 }
 

@@ -8,7 +8,7 @@ inline constexpr int kWordCapacity = 1024;
 // Flushes standard output, then reads one whitespace-separated word into word.
 // A word too long to keep, or holding a NUL byte, comes back empty, which no
 // item accepts. At inputStart a UTF-8 byte-order mark that opens the input (as
-// Notepad writes it) is skipped. False at end of input with no word, at a
+// Notepad writes it) is skipped, and counts for nothing in the word. False at end of input with no word, at a
 // read that fails (the word it cut is dropped), and once standard output has
 // failed, so that the run stops.
 bool readWord(char (&word)[kWordCapacity], bool inputStart = false);

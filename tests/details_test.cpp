@@ -18,6 +18,7 @@ struct CountCase {
 // Small cases by hand; larger ones by K = ceil(ln(eps (1 - q) / first) / ln q).
 const CountCase kCountCases[] = {
     {0.5, 1, 0.01, 8, "0.5^(k-1) < 0.01 from k = 8 (0.0078)"},
+    {0.5, 0.5, 1, 1, "a bound exactly eps is not below it"},
     {0.5, 0.001, 0.01, 0, "the first change alone within eps/(1 - q)"},
     {0, 1, 0.1, 1, "q = 0: one pass is exact"},
     {0, 0.05, 0.1, 0, "q = 0, a first change below eps"},

@@ -1,11 +1,90 @@
-// equations_test.cpp: the order of A·x = b's equations in which the diagonal dominates, and when there is none.
+// equations_test.cpp: A·x = b's iteration form at the edges of the doubles, and the order of its equations in which the diagonal dominates.
 #include "equations.h"
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
+#include <cmath>
 #include <vector>
 
 namespace {
+
+// ---- The iteration form at its edges ----------------------------------------
+
+constexpr double kMax = DBL_MAX, kTiny = 4.9406564584124654e-324;  // the largest double, the least subnormal
+
+struct FormCase {
+  const char* about;
+  int N;
+  Matrix a;
+  Vector b;
+  int overflowed;  // the row refused, or -1
+  int zero;        // the first zero on the diagonal, or -1
+};
+
+const FormCase kFormCases[] = {
+    {"b_i / a_ii past the range", 2, {{2, 1}, {1, 1e-300}}, {1, 1e10}, 1, -1},
+    {"a_ij / a_ii right of the diagonal past the range", 2, {{1e-300, 1e10}, {1, 2}}, {1, 1}, 0, -1},
+    {"a_ij / a_ii left of the diagonal past the range", 2, {{2, 1}, {1e10, 1e-300}}, {1, 0}, 1, -1},
+    {"right of the diagonal, negative: -inf", 3, {{1, 0, 0}, {0, -1e-300, -1e10}, {0, 0, 1}}, {1, 1, 1}, 1, -1},
+    {"a large quotient within the range", 3, {{1, 0, 0}, {0, 1, 0}, {0, 0.5, 1e-300}}, {0, 0, 0}, -1, -1},
+    {"the last row's first column past the range", 3, {{1, 0, 0}, {0, 1, 0}, {1e10, 0, -1e-300}}, {0, 0, 0}, 2, -1},
+    {"two rows past the range: the first is named", 3, {{1, 0, 0}, {0, 1e-300, 1e10}, {0, 1e10, 1e-300}}, {1, 1, 1}, 1, -1},
+    {"the largest double over 1 and -1 is no overflow", 2, {{1, kMax}, {-kMax, -1}}, {kMax, -kMax}, -1, -1},
+    {"the largest double over a half is", 2, {{1, 0}, {kMax, 0.5}}, {0, 0}, 1, -1},
+    {"1 over the least subnormal is", 1, {{kTiny}}, {1}, 0, -1},
+    {"a quotient below the least subnormal is 0, no overflow", 2, {{1e300, 1e-30}, {0, 1}}, {1e-30, 0}, -1, -1},
+    {"a zero on the diagonal, of either sign", 3, {{1, 0, 0}, {0, -0.0, 0}, {0, 0, 0}}, {1, 1, 1}, -1, 1},
+    {"the least subnormal on the diagonal is no zero", 1, {{kTiny}}, {0}, -1, -1},
+};
+
+// Each quotient is one IEEE division, rounded once: A[i][j] = -a_ij / a_ii
+// (of either sign of zero), A[i][i] = 0, B[i] = b_i / a_ii, bit for bit;
+// an infinity anywhere in a row, on either side of the diagonal or in B,
+// refuses that row, the first such.
+TEST(IterationForm, OneDivisionEachAndTheFirstRowPastTheRange) {
+  for (const FormCase& c : kFormCases) {
+    SCOPED_TRACE(c.about);
+    EXPECT_EQ(zeroDiagonalRow(c.a, c.N), c.zero);
+    if (c.zero >= 0) continue;
+    Matrix A;
+    Vector B;
+    toIterationForm(c.a, c.b, c.N, A, B);
+    for (int i = 0; i < c.N; i++) {
+      for (int j = 0; j < c.N; j++) {
+        const double expected = i == j ? 0.0 : -c.a[i][j] / c.a[i][i];
+        EXPECT_EQ(std::signbit(A[i][j]), std::signbit(expected)) << i << " " << j;
+        if (!std::isnan(expected)) {
+          EXPECT_EQ(A[i][j], expected) << i << " " << j;
+        }
+      }
+      EXPECT_EQ(std::signbit(B[i]), std::signbit(c.b[i] / c.a[i][i])) << i;
+      EXPECT_EQ(B[i], c.b[i] / c.a[i][i]) << i;
+    }
+    EXPECT_EQ(overflowedRow(A, B, c.N), c.overflowed);
+  }
+}
+
+// The signs of zero quotients, which the form keeps for the passes (the
+// echo shows them as 0): -0 from a zero over a positive diagonal, and from
+// -0 over a negative one.
+TEST(IterationForm, ZeroQuotientsKeepTheirSign) {
+  const Matrix a = {{-4, 0, -0.0}, {0, 5, -0.0}, {0, 0, 1}};
+  const Vector b = {0, -0.0, 0};
+  Matrix A;
+  Vector B;
+  toIterationForm(a, b, 3, A, B);
+  EXPECT_FALSE(std::signbit(A[0][1]));  // -0 / -4
+  EXPECT_TRUE(std::signbit(A[0][2]));   // 0 / -4
+  EXPECT_TRUE(std::signbit(A[1][0]));   // -0 / 5
+  EXPECT_FALSE(std::signbit(A[1][2]));  // 0 / 5
+  EXPECT_TRUE(std::signbit(B[0]));      // 0 / -4
+  EXPECT_TRUE(std::signbit(B[1]));      // -0 / 5
+  EXPECT_FALSE(std::signbit(B[2]));     // 0 / 1
+  for (int i = 0; i < 3; i++) EXPECT_FALSE(std::signbit(A[i][i])) << i;
+}
+
+// ---- The order of the equations ---------------------------------------------
 
 struct OrderCase {
   const char* about;

@@ -13,6 +13,7 @@
 #include "iteration_plan.h"
 #include "norms.h"
 #include "reference_pass.h"
+#include "scratch_file.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ TEST(Iterate, SignalEndsAsInterrupted) {
     SCOPED_TRACE(traced ? "with a history" : "without a history");
     Matrix A = {{0.999999999999}};
     Vector B = {1};
-    std::FILE* file = std::tmpfile();
+    std::FILE* file = scratchFile();
     ASSERT_NE(file, nullptr);
     HistorySink sink = {};
     sink.fd = fileno(file);

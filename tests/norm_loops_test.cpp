@@ -13,6 +13,7 @@
 #include "history_rows.h"
 #include "iteration.h"
 #include "norms.h"
+#include "scratch_file.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ TEST(NormLoops, HistoryHoldsTheNormsChange) {
   for (const NormSystem& s : normSystems())
     for (int method : {kSimpleIteration, kSeidelIteration}) {
       SCOPED_TRACE(testing::Message() << s.about << ", method " << method);
-      std::FILE* file = std::tmpfile();
+      std::FILE* file = scratchFile();
       ASSERT_NE(file, nullptr);
       HistorySink sink = {};
       sink.fd = fileno(file);

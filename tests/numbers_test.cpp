@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 struct IntegerCase {
@@ -45,6 +47,16 @@ const RealCase kRealCases[] = {
     {"0.123456789", true, 0.123456789},
     {"1e-310", true, 1e-310},  // subnormal, still a value
     {"1.7976931348623157e308", true, 1.7976931348623157e308},
+    // The edges of the range: what rounds to the largest double or to the
+    // least subnormal is taken; what rounds past them, to inf or to 0, is not.
+    {"1.797693134862315807e308", true, 1.7976931348623157e308},
+    {"1.797693134862315808e308", false, 0},   {"-1.797693134862315808e308", false, 0},
+    {"4.9406564584124654e-324", true, 4.9406564584124654e-324},
+    {"2.4703282292062328e-324", true, 4.9406564584124654e-324},
+    {"2.4703282292062327e-324", false, 0},    {"-2.4703282292062327e-324", false, 0},
+    // A zero is no underflow, whatever its exponent; its sign is kept.
+    {"0", true, 0.0},         {"-0", true, -0.0},       {"0e-999", true, 0.0},
+    {"-0.0e999", true, -0.0}, {"+0", true, 0.0},       {"+.5", true, 0.5},
     {"1e999", false, 0},      {"-1e999", false, 0},     {"1e-999", false, 0},
     {"1,5", false, 0},        {"0x1", false, 0},        {"0x1p3", false, 0},
     {"1.5x", false, 0},       {"abc", false, 0},        {"inf", false, 0},
@@ -59,6 +71,7 @@ TEST(ParseReal, WholeWordFiniteDecimal) {
     EXPECT_EQ(parseReal(c.word, &value), c.accepted) << '"' << c.word << '"';
     if (c.accepted) {
       EXPECT_EQ(value, c.value) << c.word;
+      EXPECT_EQ(std::signbit(value), std::signbit(c.value)) << c.word;
     }
   }
 }

@@ -267,6 +267,10 @@ const FileCase kFileCases[] = {
      "itersolve: файл ответов совпадает со стандартным выводом: $/link.txt", 0, Shown::Unchecked},
     {"standard input appended to by standard output", "", In::AnswersFile, Way::ReportOntoAnswers, 64,
      "itersolve: стандартный ввод совпадает со стандартным выводом", 0, Shown::Unchecked},
+    // History, answers and report all one file: the answers onto standard
+    // output is said first, by the answers' name, before the history is opened.
+    {"the answers' file, standard output's too", "-t $/s.txt $/s.txt", In::System, Way::ReportOntoAnswers, 64,
+     "itersolve: файл ответов совпадает со стандартным выводом: $/s.txt", 0, Shown::Unchecked},
     // A device is read and written at once without harm.
     {"the null device as both", "-t /dev/null /dev/null", In::System, Way::Run, 1,
      "itersolve: ввод данных прерван", 0, Shown::ClosedPrompt},

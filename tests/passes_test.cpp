@@ -18,6 +18,7 @@
 #include "layout_names.h"
 #include "norms.h"
 #include "reference_pass.h"
+#include "scratch_file.h"
 
 namespace {
 
@@ -401,7 +402,7 @@ TEST(PassLoops, HistoryHoldsThePlainLoopsRows) {
     for (const Way& way : ways(s.method, s.N)) {
       SCOPED_TRACE(way.name);
       if (s.about.find("slow") != std::string::npos && way.name != "product") continue;  // long enough once
-      std::FILE* file = std::tmpfile();
+      std::FILE* file = scratchFile();
       ASSERT_NE(file, nullptr);
       HistorySink sink = {};
       sink.fd = fileno(file);  // written through the sink's own buffer, read back through file

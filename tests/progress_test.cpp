@@ -423,18 +423,23 @@ struct EndlessCase {
   double within;       // every figure within this factor of the truth
   bool steady;         // and within a unit of the figure, or a tenth, of it
   const char* unit;    // every figure in this unit
+  const char* bound;   // as the line shows it
 };
 
-// At the pass rates of a slow machine, of the machine this was measured on
-// (5.3e8 passes a second at N = 1) and of a fast one: the hours' system is
-// about 27, 5 and 1.3 hours long, the weeks' one 308, 58 and 15 days.
+// At the pass rates of a build without optimisation measuring its coverage,
+// of a slow machine, of the machine this was measured on (5.3e8 passes a
+// second at N = 1) and of a fast one: the hours' system is about 89, 27, 5
+// and 1.3 hours long (so days below 5.5e7 passes a second), the weeks' one
+// 1028, 308, 58 and 15 days.
 const EndlessCase kEndlessRuns[] = {
-    {"1 1e-9 0.999999999999 1 1", 0.999999999999, 9588341127911, 1e8, 600, 2, true, " ч"},
-    {"1 1e-9 0.999999999999 1 1", 0.999999999999, 9588341127911, 5.3e8, 3600, 2, true, " ч"},
-    {"1 1e-9 0.999999999999 1 1", 0.999999999999, 9588341127911, 2e9, 600, 2, true, nullptr},
-    {"1 1e-9 0.999999999999999 1 1", 0.999999999999999, 2664416596008320, 1e8, 600, 3, false, " сут"},
-    {"1 1e-9 0.999999999999999 1 1", 0.999999999999999, 2664416596008320, 5.3e8, 600, 3, false, " сут"},
-    {"1 1e-9 0.999999999999999 1 1", 0.999999999999999, 2664416596008320, 2e9, 600, 3, false, " сут"},
+    {"1 1e-9 0.999999999999 1 1", 0.999999999999, 9588341127911, 3e7, 600, 2, true, " сут", "1e-21"},
+    {"1 1e-9 0.999999999999 1 1", 0.999999999999, 9588341127911, 1e8, 600, 2, true, " ч", "1e-21"},
+    {"1 1e-9 0.999999999999 1 1", 0.999999999999, 9588341127911, 5.3e8, 3600, 2, true, " ч", "1e-21"},
+    {"1 1e-9 0.999999999999 1 1", 0.999999999999, 9588341127911, 2e9, 600, 2, true, nullptr, "1e-21"},
+    {"1 1e-9 0.999999999999999 1 1", 0.999999999999999, 2664416596008320, 3e7, 600, 3, false, " сут", "1e-24"},
+    {"1 1e-9 0.999999999999999 1 1", 0.999999999999999, 2664416596008320, 1e8, 600, 3, false, " сут", "1e-24"},
+    {"1 1e-9 0.999999999999999 1 1", 0.999999999999999, 2664416596008320, 5.3e8, 600, 3, false, " сут", "1e-24"},
+    {"1 1e-9 0.999999999999999 1 1", 0.999999999999999, 2664416596008320, 2e9, 600, 3, false, " сут", "1e-24"},
 };
 
 // A figure as seconds: "≈ 5 ч" is 18000 s; and the unit's seconds.
@@ -455,7 +460,10 @@ double secondsOf(const std::string& field, double* unit) {
 
 // The runs as the product makes them, bit for bit, drawn every quarter
 // second from the first: every drawing gives a time, within 2x of the truth
-// for the hours' system, and steady, and within 3x for the weeks', in days.
+// for the hours' system, and steady, and within 3x for the weeks', in days;
+// at 80 columns after the bound, and the same figure at 30 columns, beside
+// the count alone (what terminal_test sees a real run draw, at whatever
+// speed the machine has).
 TEST(ProgressSampleAndCompose, EndlessSystemsByTheirPassRate) {
   for (const EndlessCase& c : kEndlessRuns) {
     SCOPED_TRACE(testing::Message() << c.system << " at " << c.rate << " passes a second");
@@ -466,16 +474,23 @@ TEST(ProgressSampleAndCompose, EndlessSystemsByTheirPassRate) {
       const Vector X = {run.X}, previous = {run.previous};
       return progressViewOf(run.passes, run.X - run.previous, bound, X, previous, 1);
     };
-    Progress progress;
+    Progress progress, narrow;
     progressStart(&progress, true, 0);
+    progressStart(&narrow, true, 0);
     ASSERT_EQ(progressRecordTick(&progress, 0.5), TickAction::Remember);
-    progressRemember(&progress, 0.5, viewAt(0.5));
+    ASSERT_EQ(progressRecordTick(&narrow, 0.5), TickAction::Remember);
+    const ProgressView first = viewAt(0.5);
+    progressRemember(&progress, 0.5, first);
+    progressRemember(&narrow, 0.5, first);
+    const std::string boundThenTime = std::string(", нужно меньше ") + c.bound + ", осталось ≈ ";
     int failures = 0;
     for (double t = 1.25; t <= c.seconds && failures < 5; t += 0.25) {
       ASSERT_EQ(progressRecordTick(&progress, t), TickAction::Draw) << t;
+      ASSERT_EQ(progressRecordTick(&narrow, t), TickAction::Draw) << t;
       const ProgressView view = viewAt(t);
-      ProgressLine line;
+      ProgressLine line, line30;
       progressSampleAndCompose(&progress, t, view, 80, line);
+      progressSampleAndCompose(&narrow, t, view, 30, line30);
       const std::string field = fallField(line);
       const double truth = (c.length - view.passes) / c.rate;
       double unit = 0;
@@ -484,8 +499,12 @@ TEST(ProgressSampleAndCompose, EndlessSystemsByTheirPassRate) {
       const bool steady =
           !c.steady || std::fabs(shown - truth) <= unit || std::fabs(shown - truth) <= 0.1 * truth;
       const bool inUnit = !c.unit || field.find(c.unit) != std::string::npos;
-      if (!within || !steady || !inUnit) {
-        ADD_FAILURE() << t << " s: " << line << "; truth " << truth << " s";
+      const std::string figure = field.substr(field.find("≈ ") == std::string::npos ? 0 : field.find("≈ "));
+      const std::string narrowed = line30;
+      const bool fits = std::string(line).find(boundThenTime) != std::string::npos && columnsOf(line) < 80 &&
+                        narrowed.find(figure) != std::string::npos && columnsOf(narrowed) < 30;
+      if (!within || !steady || !inUnit || !fits) {
+        ADD_FAILURE() << t << " s: " << line << " | " << narrowed << "; truth " << truth << " s";
         failures++;
       }
     }

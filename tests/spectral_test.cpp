@@ -49,9 +49,19 @@ TEST(SpectralRadius, TenByTenDiagonal) {
   EXPECT_NEAR(spectralRadius(M, kCapacity), 1.0, 1e-15);
 }
 
+// Not told where a number is past the range: an element, an eigenvalue, or
+// only the size of a complex pair (1.7e308 (1 +- i), sqrt(2) 1.7e308 in size).
 TEST(SpectralRadius, UnknownPastTheDoubles) {
-  const Matrix M = {{INFINITY}};
-  EXPECT_TRUE(std::isnan(spectralRadius(M, 1)));
+  const struct {
+    const char* about;
+    int N;
+    Matrix M;
+  } kCases[] = {
+      {"an element", 1, {{INFINITY}}},
+      {"an eigenvalue, 2e308", 2, {{1e308, 1e308}, {1e308, 1e308}}},
+      {"the size of a complex pair", 2, {{1.7e308, -1.7e308}, {1.7e308, 1.7e308}}},
+  };
+  for (const auto& c : kCases) EXPECT_TRUE(std::isnan(spectralRadius(c.M, c.N))) << c.about;
 }
 
 }  // namespace

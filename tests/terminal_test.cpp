@@ -7,11 +7,14 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <stdlib.h>
+#include <sys/mman.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -24,6 +27,7 @@
 #include "run_program.h"
 #include "runner_paths.h"
 #include "systems.h"
+#include "transcript.h"
 
 namespace {
 
@@ -155,16 +159,19 @@ std::vector<std::string> drawingsOn(const std::string& screen) {
 
 // The two practically endless systems as the program shows them, from its
 // first drawing on: at 80 columns the whole line with the time left, at 30
-// the count and the time.
+// the count and the time. Which unit the time is in, and how far off it is,
+// depend on the machine's speed (the hours' system reads days below 5.5e7
+// passes a second), and are held on a given clock, at several speeds, in
+// progress_test's EndlessSystemsByTheirPassRate; here every drawing a real
+// run makes holds a time, or says it is beyond a century.
 TEST(Progress, TimeLeftInEveryDrawingAtEightyAndThirtyColumns) {
   const struct {
     const char* input;
     unsigned short width;
-    const char* time;  // in every drawing
-    const char* unit;
+    const char* fields;  // in every drawing
   } kRuns[] = {
-      {"1\n1e-9\n0.999999999999999\n1\n1\n", 80, ", нужно меньше 1e-24, осталось ≈ ", " сут"},
-      {"1\n1e-9\n0.999999999999\n1\n1\n", 30, "≈ ", " ч"},
+      {"1\n1e-9\n0.999999999999999\n1\n1\n", 80, ", нужно меньше 1e-24, осталось "},
+      {"1\n1e-9\n0.999999999999\n1\n1\n", 30, ", "},
   };
   for (const auto& run : kRuns) {
     SCOPED_TRACE(testing::Message() << run.width << " columns");
@@ -172,8 +179,9 @@ TEST(Progress, TimeLeftInEveryDrawingAtEightyAndThirtyColumns) {
     const std::vector<std::string> drawings = drawingsOn(session.screen);
     EXPECT_GE(drawings.size(), 7u) << session.screen;
     for (const std::string& drawing : drawings) {
-      EXPECT_NE(drawing.find(run.time), std::string::npos) << '"' << drawing << '"';
-      EXPECT_NE(drawing.find(run.unit), std::string::npos) << '"' << drawing << '"';
+      EXPECT_NE(drawing.find(run.fields), std::string::npos) << '"' << drawing << '"';
+      EXPECT_TRUE(drawing.find("≈ ") != std::string::npos || drawing.find("100 лет") != std::string::npos)
+          << '"' << drawing << '"';
       EXPECT_LT(columns(drawing), run.width) << '"' << drawing << '"';
     }
   }
@@ -410,6 +418,18 @@ class Tmux {
     }
     return true;
   }
+  // Waits until the screen shows none of pieces; false after a minute.
+  bool waitUntilGone(const std::vector<std::string>& pieces) {
+    const auto deadline = Clock::now() + std::chrono::minutes(1);
+    for (;;) {
+      const std::string shown = screen();
+      bool any = false;
+      for (const std::string& piece : pieces) any = any || shown.find(piece) != std::string::npos;
+      if (!any) return true;
+      if (Clock::now() > deadline) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
 
  private:
   std::vector<std::string> words(const std::vector<std::string>& arguments) const {
@@ -430,14 +450,9 @@ class Tmux {
   std::unique_ptr<Child> server_;
 };
 
-// From 80 columns to 40 during the passes, then Ctrl-C: the rows the old
-// line wrapped into are cleared with it, and nothing of any line is left
-// above the report.
-TEST(Progress, NarrowedWindowLeavesNothingBehind) {
-  std::string command = "env";
-  for (const std::string& setting : kSettings) command += " " + setting;
-  Tmux tmux(command + " " + ITERSOLVE_BINARY, 80);
-  // Each answer typed once its prompt shows, as a person types them.
+// The endless run typed into tmux, each answer once its prompt shows, as a
+// person types them; returns once the line shows the time left.
+void typeTheEndlessRun(Tmux* tmux) {
   const struct {
     const char* prompt;
     const char* answer;
@@ -447,19 +462,50 @@ TEST(Progress, NarrowedWindowLeavesNothingBehind) {
                   {"В[1] =", "1"},
                   {"2. Метод Зейделя", "1"}};
   for (const auto& a : kAnswers) {
-    ASSERT_TRUE(tmux.waitFor(a.prompt)) << tmux.screen();
-    tmux.keys({a.answer, "Enter"});
+    ASSERT_TRUE(tmux->waitFor(a.prompt)) << tmux->screen();
+    tmux->keys({a.answer, "Enter"});
   }
-  ASSERT_TRUE(tmux.waitFor(", осталось ")) << tmux.screen();
+  ASSERT_TRUE(tmux->waitFor(", осталось ")) << tmux->screen();
+}
+
+std::string commandWithSettings() {
+  std::string command = "env";
+  for (const std::string& setting : kSettings) command += " " + setting;
+  return command + " " + ITERSOLVE_BINARY;
+}
+
+const std::vector<std::string> kLinePieces = {"Итерации", "изменение", "нужно меньше", "осталось"};
+
+// From 80 columns to 40 during the passes, then Ctrl-C: the rows the old
+// line wrapped into are cleared with it, and nothing of any line is left
+// above the report.
+TEST(Progress, NarrowedWindowLeavesNothingBehind) {
+  Tmux tmux(commandWithSettings(), 80);
+  typeTheEndlessRun(&tmux);
+  if (HasFatalFailure()) return;
   tmux.resize(40);
   tmux.keys({"C-c"});
   ASSERT_TRUE(tmux.waitFor("Третья норма матрицы A: 1")) << tmux.screen();
   const std::string screen = tmux.screen();
-  for (const char* piece : {"Итерации", "изменение", "нужно меньше", "осталось"})
+  for (const std::string& piece : kLinePieces)
     EXPECT_EQ(screen.find(piece), std::string::npos) << piece << " is left on the screen:\n" << screen;
   EXPECT_NE(screen.find("1. Метод Гаусса\n2. Метод Зейделя\n\n1\n\n\nТочность не достигнута: счёт прерван."),
             std::string::npos)
       << screen;
+}
+
+// Narrowed during the passes to 6 columns, where not even the count fits:
+// the old line, wrapped into the rows below, is erased at the next tick
+// while the passes go on, not left there until they end.
+TEST(Progress, WindowTooNarrowForTheCountErasesTheLine) {
+  Tmux tmux(commandWithSettings(), 80);
+  typeTheEndlessRun(&tmux);
+  if (HasFatalFailure()) return;
+  tmux.resize(6);
+  EXPECT_TRUE(tmux.waitUntilGone(kLinePieces)) << tmux.screen();
+  tmux.resize(80);
+  tmux.keys({"C-c"});
+  EXPECT_TRUE(tmux.waitFor("Третья норма матрицы A: 1")) << tmux.screen();
 }
 
 // ---- A job in the background -----------------------------------------------
@@ -507,14 +553,71 @@ void closeOnce(int* fd) {
   *fd = -1;
 }
 
+// The program's monotonic clock, where the test sets it: a file of the
+// test's own that steered_clock.cpp, preloaded into the program, reads its
+// nanoseconds from, so that the time between two signals is what the test
+// says however loaded the machine is.
+class SteeredClock {
+ public:
+  explicit SteeredClock(std::int64_t nanoseconds) {
+    const char* tmp = std::getenv("TMPDIR");
+    path_ = std::string(tmp && *tmp ? tmp : "/tmp") + "/itersolve-clock-XXXXXX";
+    fd_ = mkstemp(path_.data());
+    if (fd_ < 0 || ftruncate(fd_, sizeof(std::int64_t)) != 0) return;
+    void* mapped = mmap(nullptr, sizeof(std::int64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
+    if (mapped != MAP_FAILED) now_ = static_cast<std::int64_t*>(mapped);
+    set(nanoseconds);
+  }
+  ~SteeredClock() {
+    if (now_) munmap(now_, sizeof(std::int64_t));
+    if (fd_ >= 0) {
+      close(fd_);
+      unlink(path_.c_str());
+    }
+  }
+  SteeredClock(const SteeredClock&) = delete;
+  SteeredClock& operator=(const SteeredClock&) = delete;
+
+  bool ready() const { return now_ != nullptr; }
+  void set(std::int64_t nanoseconds) {
+    if (now_) __atomic_store_n(now_, nanoseconds, __ATOMIC_RELEASE);
+  }
+  // kSettings, and the preload that puts the program on this clock (under
+  // AddressSanitizer, whose runtime then is not the first library loaded).
+  std::vector<std::string> settings() const {
+    std::vector<std::string> all = kSettings;
+    const char* preloaded = std::getenv("LD_PRELOAD");  // the coverage build's, say
+    all.push_back(std::string("LD_PRELOAD=") + (preloaded && *preloaded ? std::string(preloaded) + " " : "") +
+                  ITERSOLVE_STEERED_CLOCK_LIBRARY);
+    all.push_back("ITERSOLVE_STEERED_CLOCK=" + path_);
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    all.push_back(std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") +
+                  "verify_asan_link_order=0");
+    return all;
+  }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+  std::int64_t* now_ = nullptr;
+};
+
+// True when the process has the steered clock's library loaded.
+bool onSteeredClock(int pid) {
+  return readFile("/proc/" + std::to_string(pid) + "/maps").find(ITERSOLVE_STEERED_CLOCK_LIBRARY) !=
+         std::string::npos;
+}
+
 // The endless run with its output on a terminal whose output is stopped (as
-// Ctrl-S stops it), SIGTERM sent once its report's first write is blocked.
+// Ctrl-S stops it), the request (SIGTERM, or signal) sent once the passes
+// run; returns once the report's first write is blocked. On the steered
+// clock when there is one.
 struct HeldReport {
   Terminal terminal;
   int err = -1;
+  std::unique_ptr<SteeredClock> clock;  // the program's, where it is steered
   std::unique_ptr<Child> child;
   Clock::time_point requested;  // just before the request was sent
-  Clock::time_point blocked;    // the report's write seen blocked: the request's handler is over
   ~HeldReport() {
     child.reset();
     closeOnce(&terminal.master);
@@ -523,21 +626,42 @@ struct HeldReport {
   }
 };
 
-void holdTheReport(HeldReport* held) {
+void holdTheReport(HeldReport* held, int signal = SIGTERM, const SteeredClock* clock = nullptr) {
   held->terminal = openRawTerminal(80);
   ASSERT_GE(held->terminal.master, 0);
   int in = temporaryFile("stdin", kEndlessRun);
   held->err = temporaryFile("stderr", "");
-  held->child = std::make_unique<Child>(spawnProgram(ITERSOLVE_BINARY, kSettings, in, held->terminal.slave, held->err));
+  held->child = std::make_unique<Child>(
+      spawnProgram(ITERSOLVE_BINARY, clock ? clock->settings() : kSettings, in, held->terminal.slave, held->err));
   close(in);
   const int pid = held->child->pid();
-  ASSERT_TRUE(waitUntilCatching(pid, SIGTERM));
+  ASSERT_TRUE(waitUntilCatching(pid, signal));
+  if (clock) {
+    ASSERT_TRUE(onSteeredClock(pid)) << "the clock's library was not preloaded";
+  }
   ASSERT_EQ(tcflow(held->terminal.slave, TCOOFF), 0);
   held->requested = Clock::now();
-  kill(pid, SIGTERM);
-  ASSERT_TRUE(waitUntilDelivered(pid, SIGTERM));
+  kill(pid, signal);
+  ASSERT_TRUE(waitUntilDelivered(pid, signal));
   ASSERT_TRUE(waitUntilBlocked(pid));  // in the report's first write
-  held->blocked = Clock::now();
+}
+
+// The whole report, once the terminal takes output again, and the end by
+// signal: a copy of the request changed nothing.
+void expectTheWholeReport(HeldReport* held, int signal) {
+  ASSERT_EQ(tcflow(held->terminal.slave, TCOON), 0);
+  closeOnce(&held->terminal.slave);
+  std::string screen;
+  readToTheEnd(held->terminal.master, &screen);
+  int ended = 0;
+  held->child->wait(&ended);
+  EXPECT_EQ(ended, signal);
+  EXPECT_NE(screen.find("\n\n\n\nТочность не достигнута: счёт прерван.\nРешение системы:\n\nX0 = "),
+            std::string::npos)
+      << screen;
+  EXPECT_TRUE(endsWith(screen, kReportEnd)) << screen;
+  EXPECT_EQ(readAll(held->err), "");
+  held->err = -1;  // closed by readAll
 }
 
 // A copy of the request while the report waits (timeout's second SIGTERM)
@@ -557,42 +681,54 @@ TEST(Interrupt, CopyOfTheRequestDuringTheReportKeepsItWhole) {
       ASSERT_LT(attempt, 5) << "the hand-shakes never took less than half the window";
       continue;
     }
-    ASSERT_EQ(tcflow(held.terminal.slave, TCOON), 0);
-    closeOnce(&held.terminal.slave);
-    std::string screen;
-    readToTheEnd(held.terminal.master, &screen);
-    int signal = 0;
-    held.child->wait(&signal);
-    EXPECT_EQ(signal, SIGTERM);
-    EXPECT_NE(screen.find("\n\n\n\nТочность не достигнута: счёт прерван.\nРешение системы:\n\nX0 = "),
-              std::string::npos)
-        << screen;
-    EXPECT_TRUE(endsWith(screen, kReportEnd)) << screen;
-    EXPECT_EQ(readAll(held.err), "");
-    held.err = -1;  // closed by readAll
+    expectTheWholeReport(&held, SIGTERM);
     return;
   }
 }
 
-// A second signal after the window is not a copy of the request: it ends
-// the program at once, report or not. Sent a window after the report was
-// seen blocked, which is after the program took the request's time.
+constexpr std::int64_t kMillisecond = 1000000;
+
+// The report held on a steered clock: the request at at, then the same
+// signal again later after it, delivered.
+void holdTheReportThenSignalAgain(HeldReport* held, int signal, std::int64_t at, std::int64_t later) {
+  held->clock = std::make_unique<SteeredClock>(at);
+  ASSERT_TRUE(held->clock->ready());
+  holdTheReport(held, signal, held->clock.get());
+  if (testing::Test::HasFatalFailure()) return;
+  held->clock->set(at + later);
+  kill(held->child->pid(), signal);
+  ASSERT_TRUE(waitUntilDelivered(held->child->pid(), signal));
+}
+
+// A person's double Ctrl-C, the second a tenth of a second after the first,
+// comes while the report is being written: a copy of the request, it
+// changes nothing, and the whole report arrives before the program ends by
+// SIGINT. The tenth is on the program's clock, steered, across a second's
+// boundary (1.95 s, then 2.05 s): a difference taken of whole seconds alone
+// would make it a whole second.
+TEST(Interrupt, SecondCtrlCATenthOfASecondLaterKeepsTheReport) {
+  HeldReport held;
+  holdTheReportThenSignalAgain(&held, SIGINT, 1950 * kMillisecond, 100 * kMillisecond);
+  if (HasFatalFailure()) return;
+  expectTheWholeReport(&held, SIGINT);
+}
+
+// A second signal a whole window after the request is not a copy of it: it
+// ends the program at once, report or not. On the program's clock, steered
+// from 1.05 s to the window's end within the same second, where a copy would
+// be told by a difference of whole seconds alone. Once the signal is
+// delivered the terminal takes output again: a report then shown was kept.
 TEST(Interrupt, LaterSignalEndsAStuckReport) {
   HeldReport held;
-  holdTheReport(&held);
+  holdTheReportThenSignalAgain(&held, SIGTERM, 1050 * kMillisecond, kRequestGraceMilliseconds * kMillisecond);
   if (HasFatalFailure()) return;
-  const int pid = held.child->pid();
-  std::this_thread::sleep_until(held.blocked + kCopyWindow);
-  kill(pid, SIGTERM);
-  const bool ended = waitUntilEnded(pid);
-  tcflow(held.terminal.slave, TCOON);
+  ASSERT_EQ(tcflow(held.terminal.slave, TCOON), 0);
+  closeOnce(&held.terminal.slave);
+  std::string screen;
+  readToTheEnd(held.terminal.master, &screen);
   int signal = 0;
   held.child->wait(&signal);
-  EXPECT_TRUE(ended) << "the second signal did not end the stuck report";
   EXPECT_EQ(signal, SIGTERM);
-  std::string screen;
-  closeOnce(&held.terminal.slave);
-  readToTheEnd(held.terminal.master, &screen);
   EXPECT_EQ(screen.find("Решение системы:"), std::string::npos) << screen;
 }
 
