@@ -564,7 +564,7 @@ const kCases = [
     await p.page.locator('#ask-yes').click();
     await p.waitFor('Третья норма матрицы A: 0.469042', 'the example\'s report');
     const text = await p.text();
-    check(/A\[0\]\[2\] = \nЭтот запуск оставлен[^\n]*\nВведите размер квадратной матрицы: 2\n/.test(text) &&
+    check(/A\[0\]\[2\] = \nЭтот запуск прерван[^\n]*\nВведите размер квадратной матрицы: 2\n/.test(text) &&
           !text.includes('A[2][2]'), 'the example is a fresh run of its own', text);
     check(await p.focused() === 'line', 'the field has the focus', await p.focused());
     // During the passes too.
@@ -575,7 +575,7 @@ const kCases = [
     await p.waitForSelector('#ask', 'a question before the passes are stopped');
     check((await p.page.locator('#ask-text').textContent()).includes('вычисления'), 'it says the passes run');
     await p.page.locator('#ask-yes').click();
-    await p.waitFor(/Этот запуск оставлен[^\n]*\nВведите размер квадратной матрицы: 2\n[\s\S]*0\.469042/,
+    await p.waitFor(/Этот запуск прерван[^\n]*\nВведите размер квадратной матрицы: 2\n[\s\S]*0\.469042/,
                     'the example after the passes');
   }],
 
@@ -786,7 +786,7 @@ const kCases = [
     await p.waitFor('Условие сходимости по евклидовой метрике не выполняется!\n', 'the refusal');
     const text = await p.text();
     const { stdout } = native(kRefused, kPageOptions);
-    check(text.includes(stdout.slice(stdout.indexOf('Выберите метод')) + 'Почему программа отказалась'),
+    check(text.includes(stdout.slice(stdout.indexOf('Выберите метод')) + 'Почему программа не стала решать'),
           'the program\'s refusal as it was', text + '\n--- native ---\n' + stdout);
     await p.waitForSelector('#refusal', 'the explanation');
     const said = await p.page.locator('#refusal').textContent();
@@ -802,7 +802,8 @@ const kCases = [
     await p.waitFor(/не выполняется![\s\S]*не выполняется!\n/, 'the second refusal');
     const second = await p.page.locator('#refusal').textContent();
     check(second.includes('по строкам): 0.9 — меньше 1') && second.includes('ρ = 0.9 меньше 1: итерации сходятся') &&
-          second.includes('Условие выполняется по m-норме'), 'a norm below 1 and ρ < 1: it converges, by the m-norm', second);
+          second.includes('Достаточное условие выполнено по m-норме'), 'a norm below 1 and ρ < 1: it converges, by the m-norm',
+          second);
     await p.press('#refusal button');
     await p.waitFor(/не выполняется![\s\S]*не выполняется![\s\S]*Решение системы:\n\nX0 = /, 'solved by the norm whose test holds');
     const runs = await p.runTexts();
