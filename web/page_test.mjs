@@ -845,6 +845,24 @@ const kCases = [
     const said = await p.page.locator('#refusal').textContent();
     check(said.includes('переставьте уравнения системы A·x = b') && said.includes('диагональный'),
           'reorder the equations so that each diagonal element dominates its row', said);
+    // Its press solves the system as typed with --reorder, and the printed report says how the equations were taken.
+    await p.page.locator('#refusal button', { hasText: 'переставив' }).click();
+    await p.waitFor(/Уравнения переставлены в порядке 2, 1, 3,\nчтобы матрица системы обладала диагональным преобладанием\.\n[\s\S]*X0 = 1\.909/,
+                    'the equations reordered and solved');
+    const printed = await p.page.locator('#print-report').textContent();
+    check(printed.includes('Уравнения переставлены в порядке 2, 1, 3,') && printed.includes('0 -0.06 0.02') &&
+          printed.includes('при необходимости переставляются'),
+          'on paper the order taken stands above the form, and the options say the equations may be reordered', printed);
+    // With --reorder on, a system no order makes dominant is told to take combinations of its equations.
+    await p.newRun();
+    await p.paste('3 0.001\n6 5 0\n4 -3 -2\n1 -1 3\n16 -8 8\n2\n');
+    await p.waitFor(/Никакая перестановка уравнений не даёт диагонального преобладания\.[\s\S]*не выполняется!/,
+                    'the program says no order gives dominance');
+    await p.waitForSelector('#refusal', 'its explanation');
+    const combine = await p.page.locator('#refusal').textContent();
+    check(combine.includes('линейными комбинациями') && !combine.includes('переставьте') &&
+          await p.page.locator('#refusal button', { hasText: 'переставив' }).count() === 0,
+          'no order to try: combinations of the equations, and no press to reorder', combine);
     await p.newRun();
     await p.paste('3 0.001\n4 0.24 -0.08\n0.09 3 -0.15\n0.04 -0.08 4\n8 9 20\n1\n');
     await p.waitFor(/Решение системы:\n\nX0 = /, 'the reordered system solved');
