@@ -152,7 +152,7 @@ int methodThenSolve(const Matrix A, const Vector B, int N, double eps, const Sol
 
 // ---- The order of A·x = b's equations ---------------------------------------
 
-// "Уравнения переставлены: 2, 1, 3 - ...", then the rows of a and b in that order.
+// "Уравнения переставлены в порядке 2, 1, 3, ...", then the rows of a and b in that order.
 void takeOrder(const int* order, Matrix a, Vector b, int N) {
   writeText(kTextReordered);
   writeOrder(order, N);

@@ -64,16 +64,18 @@ inline constexpr const char* kTextReorderEquations =
 inline constexpr const char* kTextOverflowedRow = "Переполнение при делении уравнения ";  // then i + 1
 inline constexpr const char* kTextOverflowedBy = " на диагональный элемент ";  // then a[i][i]
 inline constexpr const char* kTextOverflowedEnd = ".";
-// The order of the equations: --reorder's, and a refusal's pointer to it.
-inline constexpr const char* kTextReordered = "Уравнения переставлены: ";  // then the order
-inline constexpr const char* kTextReorderedWhy = " - так на диагонали стоят преобладающие элементы.";
+// The order of the equations: --reorder's, and a refusal's pointer to it,
+// the equations numbered from 1 as the right-hand sides' prompts number them.
+// A line of up to 79 columns for any N, the order being at most 30.
+inline constexpr const char* kTextReordered = "Уравнения переставлены в порядке ";  // then the order
+inline constexpr const char* kTextReorderedWhy = ",\nчтобы матрица системы обладала диагональным преобладанием.";
 inline constexpr const char* kTextNoDominantOrder =
-    "Ни при каком порядке уравнений на диагонали не стоят преобладающие элементы.";
+    "Никакая перестановка уравнений не даёт диагонального преобладания.";
 inline constexpr const char* kTextAlreadyDominant =
-    "Уравнения уже стоят так, что на диагонали преобладающие элементы: переставлять нечего.";
+    "У матрицы системы уже есть диагональное преобладание: переставлять нечего.";
 inline constexpr const char* kTextReorderPossible = "Переставив уравнения в порядке ";  // then the order
 inline constexpr const char* kTextReorderOption =
-    ", можно получить диагональное преобладание: запустите программу с параметром --reorder.";
+    ", можно получить\nдиагональное преобладание: запустите программу с параметром --reorder.";
 inline constexpr const char* kTextFillRightSides = "Заполните столбец свободных членов b: ";
 inline constexpr const char* kTextRightSideOpen = "b[";
 inline constexpr const char* kTextIterationForm =

@@ -7,7 +7,9 @@
 # report or the refusal on) must be lines one after another of such a screen;
 # a history (a block from its header "k,x1") must be one of
 # tests/golden/histories. The transcript runners hold those to the binary. A
-# block inside a list item is taken without its fence's indentation.
+# block inside a list item is taken without its fence's indentation. The
+# parts of --details' block (from its heading, the first pass, rho or the
+# residual on) and the lines of --reorder are parts of screens too.
 set -eu
 source=$1
 work=$(mktemp -d)
@@ -61,6 +63,13 @@ check "$source/README.md" "Введите размер квадратной ма
 check "$source/docs/guide-ru.md" "Введите размер квадратной матрицы:" "$work/screens" session
 check "$source/docs/guide-ru.md" "Матрица A: " "$work/screens" "form and what follows" part
 check "$source/docs/guide-ru.md" "Решение системы:" "$work/screens" report part
-check "$source/docs/guide-ru.md" "Условие сходимости по евклидовой метрике" "$work/screens" refusal part
+check "$source/docs/guide-ru.md" "Условие сходимости по " "$work/screens" refusal part
+# The lines of --details, --reorder and the refusal's pointer to it.
+check "$source/docs/guide-ru.md" "Подробности в " "$work/screens" "details block" part
+check "$source/docs/guide-ru.md" "Первая итерация (" "$work/screens" "first pass" part
+check "$source/docs/guide-ru.md" "Спектральный радиус " "$work/screens" "spectral radius" part
+check "$source/docs/guide-ru.md" "Невязка " "$work/screens" residual part
+check "$source/docs/guide-ru.md" "Уравнения переставлены " "$work/screens" "reordering" part
+check "$source/docs/guide-ru.md" "Никакая перестановка " "$work/screens" "reordering refused" part
 check "$source/docs/guide-ru.md" "k,x1" "$source/tests/golden/histories" history
 exit "$failed"

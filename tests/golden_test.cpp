@@ -91,6 +91,32 @@ TEST_P(Golden, OutputMatchesByteForByte) {
   EXPECT_EQ(run.status, transcript.status);
 }
 
+// Every line of words the program writes fits an 80-column console, as the
+// texts of --help, --details and --reorder are laid out to: in each
+// transcript, a line of two Cyrillic letters or more that holds nothing typed
+// has at most 79 characters. Rows of numbers and the first pass's formulas
+// may be longer; a console wraps them between numbers.
+TEST(GoldenLines, WordsFitEightyColumns) {
+  for (const std::string& name : goldenFiles()) {
+    std::string file = ITERSOLVE_GOLDEN_DIR;
+    file += "/";
+    file += name;
+    const std::string text = readFile(file);
+    for (size_t start = 0, end; start < text.size(); start = end + 1) {
+      end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      const std::string line = text.substr(start, end - start);
+      if (line.rfind('#', 0) == 0 || line.find("\u00AB") != std::string::npos) continue;  // a header, or «typed»
+      int columns = 0, cyrillic = 0;
+      for (const unsigned char c : line) {
+        if ((c & 0xC0) != 0x80) columns++;      // a UTF-8 character's first byte
+        if (c == 0xD0 || c == 0xD1) cyrillic++;  // the first byte of a Cyrillic letter
+      }
+      EXPECT_FALSE(cyrillic >= 2 && columns > 79) << name << ": " << columns << " columns: " << line;
+    }
+  }
+}
+
 std::string caseName(const testing::TestParamInfo<Golden::ParamType>& info) {
   std::string name = std::filesystem::path(std::get<0>(info.param)).stem().string() + "_" +
                      std::get<1>(info.param).name;

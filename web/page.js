@@ -292,7 +292,7 @@
     if (promptText.textContent) closeLine(r);
     knowSystem(r);
     showResults(r);
-    if (r.refusal) noteWithLink('Почему программа отказалась и что попробовать — в ', 'пояснении под диалогом', '#explain');
+    if (r.refusal) noteWithLink('Почему программа не стала решать систему и что делать — в ', 'пояснении под диалогом', '#explain');
     if (r.charted) {
       noteWithLink('Ниже — пояснение к счёту итераций, ', 'график сходимости и таблица итераций', '#history',
                    r.fromDialogue && r.typed ? '; система перенесена в «Ввод таблицей», где её можно исправить и ' +
@@ -331,7 +331,7 @@
       old.interrupted = true;
       if (old.sent) {
         if (promptText.textContent) closeLine(old);
-        note('Этот запуск оставлен: начат новый.');
+        note('Этот запуск прерван: начат новый.');
       } else {  // nothing answered yet: the new run takes its place
         promptText.textContent = '';
         old.box.remove();
@@ -470,8 +470,8 @@
     offer = { text, send };
     const example = text.match(/[-+]?\d*,\d+/)[0];
     $('comma-text').textContent = `В ответе есть числа с десятичной запятой, например «${example}». Программа ` +
-      `понимает только точку (${withPoints(example)}), а число с запятой отвергнет. Enter — заменить запятые ` +
-      'на точки и отправить.';
+      `принимает только десятичную точку (${withPoints(example)}) и число с запятой отвергнет. Enter — заменить ` +
+      'запятые точками и отправить.';
     $('comma').hidden = false;
     engaged = true;
     keepInView();
@@ -864,8 +864,8 @@
     $('figure').hidden = !drawn;
     // With no d to draw, the words alone.
     const newest = charted.histories[charted.histories.length - 1];
-    $('no-chart').textContent = drawn ? '' : 'Графика нет: ни одно изменение d не было конечным числом больше ' +
-                                             'нуля. ' + chart.describe(newest);
+    $('no-chart').textContent = drawn ? '' : 'Графика нет: ни одно изменение d не было конечным положительным ' +
+                                             'числом. ' + chart.describe(newest);
     $('no-chart').hidden = drawn;
   }
   new ResizeObserver(drawChart).observe($('chart-box'));
@@ -884,8 +884,8 @@
   // report's X0... against the table's x1..., said once.
   function explainCount(r) {
     const h = r.history, k = h.points[h.points.length - 1][0];
-    $('k-note').textContent = `На графике и в таблице k — номер прохода; первый проход (k = 1) делается от ` +
-      `${r.args.includes('--start=0') ? 'X = 0' : 'X = B'}. «Число итераций» в отчёте программы на единицу меньше ` +
+    $('k-note').textContent = `На графике и в таблице k — номер прохода; первый проход (k = 1) вычисляет X(1) по ` +
+      `${r.args.includes('--start=0') ? 'X(0) = 0' : 'X(0) = B'}. «Число итераций» в отчёте программы на единицу меньше ` +
       `числа проходов: здесь ${chart.passes(k)} — «Число итераций: ${chart.grouped(k - 1)}». Неизвестные ` +
       'программа нумерует с нуля (X0, X1, …), а таблица и CSV — с единицы (x1, x2, …): X0 отчёта — это x1 таблицы.';
     $('k-note').hidden = false;
@@ -925,12 +925,13 @@
     const reorder = fromAxB && !dominant && !r.args.includes('--reorder');
     let verdict = 'Это условие достаточное, но не необходимое: итерации могут сходиться и тогда, когда оно не выполнено. ';
     if (v.verdict === 'diverges') {
-      verdict += `Но здесь спектральный радиус матрицы перехода ${matrix} ρ = ${radius} не меньше 1: итерации ` +
-                 'расходятся, и выбор нормы этого не изменит.';
+      verdict += `Но здесь спектральный радиус матрицы перехода ${matrix} ρ = ${radius} не меньше 1: итерации, ` +
+                 'вообще говоря, расходятся, и выбор нормы этого не изменит.';
     } else if (v.verdict === 'converges') {
       verdict += `Здесь спектральный радиус матрицы перехода ${matrix} ρ = ${radius} меньше 1: итерации сходятся. ` +
-                 (v.holds ? `Условие выполняется по ${kNormWords[v.holds][1]}: по ней программа систему решит.`
-                          : 'Но ни по одной из трёх норм достаточное условие не выполняется, и программа такую систему не решает.');
+                 (v.holds ? `Достаточное условие выполнено по ${kNormWords[v.holds][1]}: с этой нормой программа ` +
+                            'систему решит.'
+                          : 'Но ни по одной из трёх норм достаточное условие не выполнено, и программа такую систему не решает.');
     } else if (v.verdict === 'unknown') {
       verdict += `Спектральный радиус матрицы перехода ${matrix} не удалось надёжно оценить${radius ? ` (${radius})` : ''}: ` +
                  'сойдутся ли итерации, неизвестно.';
@@ -938,11 +939,16 @@
     paragraph(verdict);
     if (v.verdict !== 'converges' || !v.holds) {
       if (fromAxB && dominant) {
-        paragraph('Уравнения уже стоят с диагональным преобладанием: переставлять их незачем.');
+        paragraph('У матрицы системы уже есть диагональное преобладание: переставлять уравнения незачем.');
+      } else if (fromAxB && r.args.includes('--reorder')) {
+        // --reorder found no order: only other equations can give dominance.
+        paragraph('Никакая перестановка уравнений не даёт диагонального преобладания. Что попробовать: замените ' +
+                  'уравнения их линейными комбинациями (суммами и разностями уравнений, умноженных на числа) так, ' +
+                  'чтобы в каждом новом уравнении преобладал коэффициент при своём неизвестном, и введите систему снова.');
       } else if (fromAxB) {
         paragraph('Что попробовать: переставьте уравнения системы A·x = b так, чтобы в каждой строке диагональный ' +
                   'элемент по модулю был больше суммы модулей остальных элементов строки (диагональное преобладание), ' +
-                  'и введите её снова' + (kProgramOptions ? ' — или пусть их переставит программа.' : '.'));
+                  'и введите её снова' + (kProgramOptions ? ' — или поручите перестановку программе.' : '.'));
       } else {
         paragraph('Что попробовать: если система получена из A·x = b, переставьте её уравнения так, чтобы в каждой ' +
                   'строке диагональный элемент по модулю был больше суммы модулей остальных (диагональное преобладание), ' +
@@ -1079,9 +1085,9 @@
   }
   // The options of a run in words, for its printed report.
   function optionWords(args) {
-    const words = [`условие сходимости проверено по норме: ${kNormNames[normOf(args)]}`];
-    if (args.includes('--reorder')) words.push('уравнения переставлены для диагонального преобладания');
-    words.push(args.includes('--start=0') ? 'начальное приближение X = 0' : 'начальное приближение X = B');
+    const words = [`условие сходимости и правило остановки — по ${kNormWords[normOf(args)][1]}`];
+    if (args.includes('--reorder')) words.push('уравнения при необходимости переставляются для диагонального преобладания');
+    words.push(args.includes('--start=0') ? 'начальное приближение X(0) = 0' : 'начальное приближение X(0) = B');
     return words;
   }
 

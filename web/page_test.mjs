@@ -565,7 +565,7 @@ const kCases = [
     await p.page.locator('#ask-yes').click();
     await p.waitFor('Третья норма матрицы A: 0.469042', 'the example\'s report');
     const text = await p.text();
-    check(/A\[0\]\[2\] = \nЭтот запуск оставлен[^\n]*\nВведите размер квадратной матрицы: 2\n/.test(text) &&
+    check(/A\[0\]\[2\] = \nЭтот запуск прерван[^\n]*\nВведите размер квадратной матрицы: 2\n/.test(text) &&
           !text.includes('A[2][2]'), 'the example is a fresh run of its own', text);
     check(await p.focused() === 'line', 'the field has the focus', await p.focused());
     // During the passes too.
@@ -576,7 +576,7 @@ const kCases = [
     await p.waitForSelector('#ask', 'a question before the passes are stopped');
     check((await p.page.locator('#ask-text').textContent()).includes('вычисления'), 'it says the passes run');
     await p.page.locator('#ask-yes').click();
-    await p.waitFor(/Этот запуск оставлен[^\n]*\nВведите размер квадратной матрицы: 2\n[\s\S]*0\.469042/,
+    await p.waitFor(/Этот запуск прерван[^\n]*\nВведите размер квадратной матрицы: 2\n[\s\S]*0\.469042/,
                     'the example after the passes');
   }],
 
@@ -787,7 +787,7 @@ const kCases = [
     await p.waitFor('Условие сходимости по евклидовой метрике не выполняется!\n', 'the refusal');
     const text = await p.text();
     const { stdout } = native(kRefused, kPageOptions);
-    check(text.includes(stdout.slice(stdout.indexOf('Выберите метод')) + 'Почему программа отказалась'),
+    check(text.includes(stdout.slice(stdout.indexOf('Выберите метод')) + 'Почему программа не стала решать'),
           'the program\'s refusal as it was', text + '\n--- native ---\n' + stdout);
     await p.waitForSelector('#refusal', 'the explanation');
     const said = await p.page.locator('#refusal').textContent();
@@ -803,7 +803,8 @@ const kCases = [
     await p.waitFor(/не выполняется![\s\S]*не выполняется!\n/, 'the second refusal');
     const second = await p.page.locator('#refusal').textContent();
     check(second.includes('по строкам): 0.9 — меньше 1') && second.includes('ρ = 0.9 меньше 1: итерации сходятся') &&
-          second.includes('Условие выполняется по m-норме'), 'a norm below 1 and ρ < 1: it converges, by the m-norm', second);
+          second.includes('Достаточное условие выполнено по m-норме'), 'a norm below 1 and ρ < 1: it converges, by the m-norm',
+          second);
     await p.press('#refusal button');
     await p.waitFor(/не выполняется![\s\S]*не выполняется![\s\S]*Решение системы:\n\nX0 = /, 'solved by the norm whose test holds');
     const runs = await p.runTexts();
@@ -845,6 +846,24 @@ const kCases = [
     const said = await p.page.locator('#refusal').textContent();
     check(said.includes('переставьте уравнения системы A·x = b') && said.includes('диагональный'),
           'reorder the equations so that each diagonal element dominates its row', said);
+    // Its press solves the system as typed with --reorder, and the printed report says how the equations were taken.
+    await p.page.locator('#refusal button', { hasText: 'переставив' }).click();
+    await p.waitFor(/Уравнения переставлены в порядке 2, 1, 3,\nчтобы матрица системы обладала диагональным преобладанием\.\n[\s\S]*X0 = 1\.909/,
+                    'the equations reordered and solved');
+    const printed = await p.page.locator('#print-report').textContent();
+    check(printed.includes('Уравнения переставлены в порядке 2, 1, 3,') && printed.includes('0 -0.06 0.02') &&
+          printed.includes('при необходимости переставляются'),
+          'on paper the order taken stands above the form, and the options say the equations may be reordered', printed);
+    // With --reorder on, a system no order makes dominant is told to take combinations of its equations.
+    await p.newRun();
+    await p.paste('3 0.001\n6 5 0\n4 -3 -2\n1 -1 3\n16 -8 8\n2\n');
+    await p.waitFor(/Никакая перестановка уравнений не даёт диагонального преобладания\.[\s\S]*не выполняется!/,
+                    'the program says no order gives dominance');
+    await p.waitForSelector('#refusal', 'its explanation');
+    const combine = await p.page.locator('#refusal').textContent();
+    check(combine.includes('линейными комбинациями') && !combine.includes('переставьте') &&
+          await p.page.locator('#refusal button', { hasText: 'переставив' }).count() === 0,
+          'no order to try: combinations of the equations, and no press to reorder', combine);
     await p.newRun();
     await p.paste('3 0.001\n4 0.24 -0.08\n0.09 3 -0.15\n0.04 -0.08 4\n8 9 20\n1\n');
     await p.waitFor(/Решение системы:\n\nX0 = /, 'the reordered system solved');

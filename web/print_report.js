@@ -37,6 +37,9 @@
 
   // The part of text from the first line that starts with from up to the
   // line that starts with to (or the end), trimmed.
+  // The first words of the program's lines on the order of the equations (--reorder).
+  const kOrderSaid = ['Уравнения переставлены', 'Никакая перестановка', 'У матрицы системы уже есть'];
+
   function part(text, from, to) {
     const start = text.indexOf(from);
     if (start < 0) return '';
@@ -99,8 +102,10 @@
     }
     const form = part(run.text, 'Система приведена к виду', 'Выберите метод');
     if (form) {
+      // What --reorder said of the order of the equations comes before the form it gave.
+      const order = kOrderSaid.map((from) => part(run.text, from, 'Система приведена к виду')).find((t) => t !== '');
       section.appendChild(element('h3', 'Вид X = A·X + B'));
-      section.appendChild(element('pre', form));
+      section.appendChild(element('pre', order ? order + '\n\n' + form : form));
     }
     // After the menu and the code typed to it: the program's own lines.
     const menuEnd = run.text.lastIndexOf('2. Метод Зейделя\n');
