@@ -1,11 +1,14 @@
 // layout_trial.cpp: how often the layouts' trial keeps a slow layout, in one-second runs at N = 2, 9 and 10.
 //
-// Each size's system is run RUNS times (25 unless given) as the program runs
-// it, its plan's clock noting the layout of the last stretch; then each
-// layout forced alone, timed over three runs (the fastest counts). A run's
+// layout_trial [RUNS [N...]]: each size's system (N = 2, 9 and 10 unless
+// sizes from 2 to 10 are given) is run RUNS times (25 unless given) as the
+// program runs it, its plan's clock noting the layout of the last stretch;
+// then each layout forced alone, timed over three runs (the fastest
+// counts). A run's
 // kept layout is judged by its own forced time against the fastest layout's.
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "iteration_plan.h"
 #include "layout_names.h"
@@ -43,11 +46,17 @@ double timedRun(const Plan& plan, const Matrix A, const Vector B, int N, double 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::atoi(argv[1]) : 25;
   // q for about a second of passes at each size on a CPU of some 3 GHz.
-  const struct {
+  struct Size {
     int N;
     double q;
-  } sizes[] = {{2, 1 - 5e-8}, {9, 1 - 2e-7}, {10, 1 - 2e-7}};
-  for (const auto& size : sizes) {
+  };
+  std::vector<Size> sizes;
+  for (int k = 2; k < argc; k++) {
+    const int N = std::atoi(argv[k]);
+    if (N >= 2 && N <= kCapacity) sizes.push_back({N, N == 2 ? 1 - 5e-8 : 1 - 2e-7});
+  }
+  if (sizes.empty()) sizes = {{2, 1 - 5e-8}, {9, 1 - 2e-7}, {10, 1 - 2e-7}};
+  for (const Size& size : sizes) {
     Matrix A;
     Vector B;
     slowSystem(size.N, size.q, A, B);

@@ -14,7 +14,8 @@
 //                            sums its own way: a measure, not the same bits)
 //   Simple/<layout>/<N>      the simple loop of each layout this CPU runs
 //   Narrow/<shape>/<N>       WebAssembly's fours (four rows in two 128-bit
-//                            vectors), pipelined or one pass at a time,
+//                            vectors), pipelined or one pass at a time, and
+//                            its pairs a column at a time (X from memory),
 //                            compiled for this CPU with the build's flags
 //                            (SSE2 alone in the release build): with
 //                            Simple/pairs, what 128-bit vectors allow here,
@@ -238,21 +239,22 @@ void Simple(benchmark::State& state, int N, SimpleLayout layout) {
 
 // The passes of WebAssembly's fours under this build's flags, stretch after
 // stretch, as the driver runs a loop (with nothing between the stretches).
-template <int N, bool InOrder>
+template <int N, int Width, Shape S>
 PassCount narrowRun(const Matrix A, const Vector B, double bound, Vector X) {
   const StoppingRule rule = stoppingRule(bound);
   const PassCount stretch = stretchOf(N);
   LoopState state;
   loopStart(&state, B, N, kNoPass);
-  while (portableLoop<N, 4, InOrder>(A, B, rule, &state, (state.passes / stretch + 1) * stretch)) state.held = 0;
+  while (portableLoop<N, Width, S>(A, B, rule, &state, (state.passes / stretch + 1) * stretch)) state.held = 0;
   for (int i = 0; i < N; i++) X[i] = state.X[i];
   return state.passes;
 }
 
-template <int N, bool InOrder>
+template <int N, int Width, Shape S>
 void Narrow(benchmark::State& state) {
-  runs(state, N, kLoopNorm,
-       [](const Matrix A, const Vector B, int, double q, Vector X) { return narrowRun<N, InOrder>(A, B, boundFor(q), X); });
+  runs(state, N, kLoopNorm, [](const Matrix A, const Vector B, int, double q, Vector X) {
+    return narrowRun<N, Width, S>(A, B, boundFor(q), X);
+  });
 }
 
 void Plain(benchmark::State& state, int method, int N) {
@@ -281,10 +283,14 @@ void registerSized(std::index_sequence<Sizes...>) {
   (benchmark::RegisterBenchmark(("SeidelUnrolled/" + std::to_string(Sizes + 1)).c_str(),
                                 SeidelUnrolled<Sizes + 1>),
    ...);
-  (benchmark::RegisterBenchmark(("Narrow/quads/" + std::to_string(Sizes + 1)).c_str(), Narrow<Sizes + 1, false>),
+  (benchmark::RegisterBenchmark(("Narrow/quads/" + std::to_string(Sizes + 1)).c_str(),
+                                Narrow<Sizes + 1, 4, Shape::Pipelined>),
    ...);
   (benchmark::RegisterBenchmark(("Narrow/quads-in-order/" + std::to_string(Sizes + 1)).c_str(),
-                                Narrow<Sizes + 1, true>),
+                                Narrow<Sizes + 1, 4, Shape::InOrder>),
+   ...);
+  (benchmark::RegisterBenchmark(("Narrow/pairs-by-columns/" + std::to_string(Sizes + 1)).c_str(),
+                                Narrow<Sizes + 1, 2, Shape::ByColumns>),
    ...);
 }
 
@@ -353,8 +359,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::printf("\nsimple, ns per pass\n%3s %8s %9s %8s", "N", "chain", "unrolled", "eigen");
     for (SimpleLayout layout : kLayouts)
       if (layoutRuns(layout)) std::printf(" %*s", width(layout), layoutName(layout));
-    std::printf(" %12s %21s %9s %9s %16s %13s\n", "narrow-quads", "narrow-quads-in-order", "product", "traced",
-                "product/unrolled", "product/eigen");
+    std::printf(" %12s %21s %23s %9s %9s %16s %13s\n", "narrow-quads", "narrow-quads-in-order",
+                "narrow-pairs-by-columns", "product", "traced", "product/unrolled", "product/eigen");
     for (int N = 1; N <= kCapacity; N++) {
       const std::string n = std::to_string(N);
       const double unrolled = find("Unrolled/" + n), eigen = find("Eigen/" + n), product = find("Product/simple/" + n);
@@ -362,9 +368,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
       for (SimpleLayout layout : kLayouts)
         if (layoutRuns(layout))
           std::printf(" %*.2f", width(layout), find("Simple/" + std::string(layoutName(layout)) + "/" + n));
-      std::printf(" %12.2f %21.2f %9.2f %9.2f %16.3f %13.3f\n", find("Narrow/quads/" + n),
-                  find("Narrow/quads-in-order/" + n), product, find("Traced/simple/" + n), product / unrolled,
-                  product / eigen);
+      std::printf(" %12.2f %21.2f %23.2f %9.2f %9.2f %16.3f %13.3f\n", find("Narrow/quads/" + n),
+                  find("Narrow/quads-in-order/" + n), find("Narrow/pairs-by-columns/" + n), product,
+                  find("Traced/simple/" + n), product / unrolled, product / eigen);
     }
     std::printf("\nseidel, ns per pass\n%3s %8s %9s %9s %9s %9s %16s\n", "N", "chain", "unrolled", "plain", "product",
                 "traced", "product/unrolled");

@@ -18,7 +18,9 @@ namespace {
 // alone pairs are quicker than its fours up to N = 6. Under V8 (Node.js 20)
 // the pipelined loops keep more vectors live than its registers hold from
 // N = 8 on, and one pass at a time wins from N = 3 (N = 10: 15 ns for the
-// fours against 19 pipelined). Without AVX or WebAssembly (ARM64, 32-bit
+// fours against 19 pipelined); pairs a column at a time win at N = 10
+// (10.7 ns against 11.7 for the fours one pass at a time, 12.0 for pairs)
+// and tie at N = 9 with pairs one pass at a time (10.4 ns each). Without AVX or WebAssembly (ARM64, 32-bit
 // x86) the rows are as first measured on a Zen 3. With AVX-512VL (the same
 // Zen 5) AVX2's fours compiled for its 32 registers keep X's first four in
 // a register at N = 9 (6.65 ns against 8.11), are 2-3% quicker at N = 5 and
@@ -27,12 +29,12 @@ namespace {
 constexpr SimpleLayout kS = SimpleLayout::Singles, kP = SimpleLayout::Pairs, kQ = SimpleLayout::QuadsAvx,
                        kQ2 = SimpleLayout::QuadsAvx2, kQ5 = SimpleLayout::QuadsAvx512,
                        kSo = SimpleLayout::SinglesInOrder, kPo = SimpleLayout::PairsInOrder,
-                       kWo = SimpleLayout::QuadsSimd128InOrder;
+                       kWo = SimpleLayout::QuadsSimd128InOrder, kPc = SimpleLayout::PairsByColumns;
 constexpr SimpleLayout kFirst[5][kCapacity + 1] = {
     /* neither   */ {kS, kS, kS, kS, kP, kP, kP, kP, kP, kP, kP},
     /* AVX       */ {kS, kS, kS, kSo, kP, kP, kP, kQ, kQ, kQ, kQ},
     /* AVX2      */ {kS, kS, kS, kSo, kQ2, kQ2, kQ2, kQ2, kQ2, kQ2, kQ2},
-    /* SIMD128   */ {kS, kS, kS, kSo, kPo, kWo, kWo, kWo, kPo, kPo, kWo},
+    /* SIMD128   */ {kS, kS, kS, kSo, kPo, kWo, kWo, kWo, kPo, kPc, kPc},
     /* AVX-512VL */ {kS, kS, kS, kSo, kQ2, kQ5, kQ2, kQ5, kQ2, kQ5, kQ2},
 };
 

@@ -10,7 +10,9 @@
 // 128-bit vectors. And how its loop runs the passes
 // (simple_loop.h): two at a time, pipelined, or one at a time, which keeps
 // fewer vectors live (V8's registers on x86-64 do not hold the pipelined
-// loop's at N >= 8; GCC's single rows at N = 3 are quicker so too).
+// loop's at N >= 8; GCC's single rows at N = 3 are quicker so too); in
+// WebAssembly also pairs one pass at a time and a column at a time, X read
+// from memory (V8 keeps the order of a pass's sums as its code has them).
 // Every layout gives the same bits. Only AVX, AVX2 and AVX-512 are
 // enabled, never FMA, so each lane rounds its product and its sum apart.
 enum class SimpleLayout {
@@ -23,12 +25,14 @@ enum class SimpleLayout {
   SinglesInOrder,
   PairsInOrder,
   QuadsSimd128InOrder,
+  PairsByColumns,
 };
 inline constexpr SimpleLayout kLayouts[] = {
     SimpleLayout::Singles,        SimpleLayout::Pairs,          SimpleLayout::QuadsAvx,
     SimpleLayout::QuadsAvx2,      SimpleLayout::QuadsAvx512,    SimpleLayout::QuadsSimd128,
-    SimpleLayout::SinglesInOrder, SimpleLayout::PairsInOrder,   SimpleLayout::QuadsSimd128InOrder};
-inline constexpr int kLayoutCount = 9;
+    SimpleLayout::SinglesInOrder, SimpleLayout::PairsInOrder,   SimpleLayout::QuadsSimd128InOrder,
+    SimpleLayout::PairsByColumns};
+inline constexpr int kLayoutCount = 10;
 
 // True when this CPU (and its operating system) can run the layout.
 bool layoutRuns(SimpleLayout layout);

@@ -49,12 +49,17 @@ template <int N, int Width, Spreading How>
 // The same passes one at a time: pass k+1, then its judgement. X_k and
 // X_{k+1} are all it keeps, for engines whose registers would not hold three
 // X and the change terms (WebAssembly's sixteen vector registers on x86-64).
-template <int N, int Width, Spreading How>
+// ByColumns makes each pass a column at a time (simplePassByColumns): X_k
+// then lives in memory, where the pass reads it and the change terms read it
+// back.
+template <int N, int Width, Spreading How, bool ByColumns = false>
 [[gnu::always_inline]] inline bool simpleLoopInOrder(const Columns<N, Width>& A, const Rows<N, Width>& B,
                                                      const StoppingRule& rule, LoopState* state, PassCount until) {
   const double h = quickThreshold(rule.bound);
   Rows<N, Width> now, next, terms;  // X_k, X_{k+1}, (X_k - X_{k+1})^2
+  [[maybe_unused]] double x[N > 0 ? N : 1];  // X_k in row order, for a pass by columns
   toRows<N, Width>(state->X, &now);
+  if constexpr (ByColumns) fromRows<N, Width>(now, x);
   CycleCheck check = state->cycle;
   PassCount due = state->due;
   int held = state->held;
@@ -66,7 +71,13 @@ template <int N, int Width, Spreading How>
   for (;;) {
     double quick;
     do {
-      simplePass<N, Width, How>(A, B, now, &next);
+      if constexpr (ByColumns) {
+        simplePassByColumns<N, Width>(A, B, x, &next);
+        toRows<N, Width>(x, &now);
+        fromRows<N, Width>(next, x);
+      } else {
+        simplePass<N, Width, How>(A, B, now, &next);
+      }
       passes++;
       quick = changeTerms<N, Width>(now, next, &terms);
       now = next;
@@ -85,21 +96,23 @@ template <int N, int Width, Spreading How>
 // The loop of one layout, flattened so that the pass and the helpers are
 // compiled in place for its instruction set; A and B are laid out for it
 // once a stretch, where the loop reads them.
-template <int N, int Width, Spreading How, bool InOrder = false>
+enum class Shape { Pipelined, InOrder, ByColumns };
+template <int N, int Width, Spreading How, Shape S = Shape::Pipelined>
 [[gnu::always_inline]] inline bool simpleStretch(const Matrix A, const Vector B, const StoppingRule& rule,
                                                  LoopState* state, PassCount until) {
   Columns<N, Width> columns;
   Rows<N, Width> b;
   toColumns<N, Width>(A, &columns);
   toRows<N, Width>(B, &b);
-  if constexpr (InOrder) return simpleLoopInOrder<N, Width, How>(columns, b, rule, state, until);
+  if constexpr (S == Shape::InOrder) return simpleLoopInOrder<N, Width, How>(columns, b, rule, state, until);
+  if constexpr (S == Shape::ByColumns) return simpleLoopInOrder<N, Width, How, true>(columns, b, rule, state, until);
   return simpleLoop<N, Width, How>(columns, b, rule, state, until);
 }
 
 // A PassLoop of Width rows to a register with the portable spreading: the
 // singles and pairs everywhere, WebAssembly's fours in two 128-bit vectors.
-template <int N, int Width, bool InOrder>
+template <int N, int Width, Shape S>
 [[gnu::noinline, gnu::flatten]] bool portableLoop(const Matrix A, const Vector B, const StoppingRule& rule,
                                                   LoopState* state, PassCount until) {
-  return simpleStretch<N, Width, Spreading::Portable, InOrder>(A, B, rule, state, until);
+  return simpleStretch<N, Width, Spreading::Portable, S>(A, B, rule, state, until);
 }

@@ -8,10 +8,10 @@ namespace {
 
 template <std::size_t... Sizes>
 PassLoop pick(SimpleLayout layout, int N, std::index_sequence<Sizes...>) {
-  constexpr PassLoop singles[] = {&portableLoop<static_cast<int>(Sizes), 1, false>...};
-  constexpr PassLoop pairs[] = {&portableLoop<static_cast<int>(Sizes), 2, false>...};
-  constexpr PassLoop singlesInOrder[] = {&portableLoop<static_cast<int>(Sizes), 1, true>...};
-  constexpr PassLoop pairsInOrder[] = {&portableLoop<static_cast<int>(Sizes), 2, true>...};
+  constexpr PassLoop singles[] = {&portableLoop<static_cast<int>(Sizes), 1, Shape::Pipelined>...};
+  constexpr PassLoop pairs[] = {&portableLoop<static_cast<int>(Sizes), 2, Shape::Pipelined>...};
+  constexpr PassLoop singlesInOrder[] = {&portableLoop<static_cast<int>(Sizes), 1, Shape::InOrder>...};
+  constexpr PassLoop pairsInOrder[] = {&portableLoop<static_cast<int>(Sizes), 2, Shape::InOrder>...};
   switch (layout) {
     case SimpleLayout::Pairs: return pairs[N];
     case SimpleLayout::SinglesInOrder: return singlesInOrder[N];

@@ -208,6 +208,32 @@ template <int N, int Width, Spreading How>
   }
 }
 
+// The same Y, a column at a time in a loop the compiler keeps, with X[j] read
+// from memory (x, X in row order) and spread as it is loaded. For V8: it
+// keeps a pass's sums in the order its code has them, and the unrolled pass
+// has each block's whole sum before the next block's (five chains of ten at
+// N = 10, too many waiting sums for the CPU's queues), where this loop has a
+// column of every block at a time. The loop's counting and X's store and
+// load back cost less than that.
+template <int N, int Width>
+[[gnu::always_inline]] inline void simplePassByColumns(const Columns<N, Width>& A, const Rows<N, Width>& B,
+                                                       const double* x, Rows<N, Width>* Y) {
+  using L = Layout<N, Width>;
+  *Y = B;
+  const Rows<N, Width>* a = A.column;
+  const double* const end = x + N;
+#pragma GCC unroll 1
+  for (; x != end; x++, a++) {
+    const double v = *x;
+    if constexpr (L::Q > 0)
+      for (int k = 0; k < L::Q; k++) Y->q[k] = a->q[k] * Quad{v, v, v, v} + Y->q[k];
+    if constexpr (L::P > 0)
+      for (int k = 0; k < L::P; k++) Y->p[k] = a->p[k] * Pair{v, v} + Y->p[k];
+    if constexpr (L::S > 0)
+      for (int k = 0; k < L::S; k++) Y->s[k] = a->s[k] * v + Y->s[k];
+  }
+}
+
 // ---- The change ------------------------------------------------------------
 
 // T[i] = (X[i] - Y[i])^2, and their sum in whatever order is quickest.

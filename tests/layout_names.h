@@ -14,6 +14,7 @@ inline const char* layoutName(SimpleLayout layout) {
     case SimpleLayout::SinglesInOrder: return "singles-in-order";
     case SimpleLayout::PairsInOrder: return "pairs-in-order";
     case SimpleLayout::QuadsSimd128InOrder: return "quads-simd128-in-order";
+    case SimpleLayout::PairsByColumns: return "pairs-by-columns";
   }
   return "?";
 }
