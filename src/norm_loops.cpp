@@ -3,6 +3,7 @@
 
 #include "layouts.h"
 #include "norms.h"
+#include "plain_loop.h"
 
 namespace {
 
@@ -36,41 +37,15 @@ template <int N, int Method, Norm Kind>
   return d;
 }
 
-// The loop of one size, method and norm, on local copies that nothing can
-// alias, so that X stays in registers. A pass goes on while bound <= d
+// The loop of one size, method and norm. A pass goes on while bound <= d
 // (rule is linearRule's: its S is d). One layout only: a course's norm is
 // asked for to follow a textbook's rule, not for speed.
 template <int N, int Method, Norm Kind>
 [[gnu::noinline]] bool normLoop(const Matrix A, const Vector B, const StoppingRule& rule, LoopState* state,
                                 PassCount until) {
-  Matrix a;
-  Vector b, x;
-  for (int i = 0; i < N; i++) {
-    for (int j = 0; j < N; j++) a[i][j] = A[i][j];
-    b[i] = B[i];
-    x[i] = state->X[i];
-  }
-  CycleCheck check = state->cycle;
-  PassCount due = state->due;
-  int held = state->held;
-  PassCount passes = state->passes;
-  PassCount stop = until < due ? until : due;
-  PassCount event = nextEvent(passes, stop, until);
-  bool goesOn = true;
-  double d;
-  for (;;) {
-    passes++;
-    d = normPass<N, Method, Kind>(a, b, x);  // d = |X_k - X_{k-1}| in the norm
-    if (__builtin_expect(!passGoesOn(rule, d) || passes == event, 0)) {
-      auto fillX = [&](double* to) {
-        for (int i = 0; i < N; i++) to[i] = x[i];
-      };
-      if (leavesAt<N>(rule, d, passes, until, state, &check, &due, &held, &stop, &event, fillX, &goesOn)) break;
-    }
-  }
-  for (int i = 0; i < N; i++) state->X[i] = x[i];
-  loopReturns(state, rule, passes, d, check, due, held);
-  return goesOn;
+  return plainLoop<N>(A, B, rule, state, until, [](const Matrix a, const Vector b, Vector x) {
+    return normPass<N, Method, Kind>(a, b, x);  // d = |X_k - X_{k-1}| in the norm
+  });
 }
 
 template <int Method, Norm Kind, std::size_t... Sizes>
