@@ -8,12 +8,11 @@
 #include <cstdio>
 #include <random>
 
-#include "history_file.h"
+#include "history_file_fixture.h"
 #include "interrupt.h"
 #include "iteration_plan.h"
 #include "norms.h"
 #include "reference_pass.h"
-#include "scratch_file.h"
 
 namespace {
 
@@ -77,20 +76,15 @@ TEST(Iterate, SignalEndsAsInterrupted) {
     SCOPED_TRACE(traced ? "with a history" : "without a history");
     Matrix A = {{0.999999999999}};
     Vector B = {1};
-    std::FILE* file = scratchFile();
-    ASSERT_NE(file, nullptr);
-    HistorySink sink = {};
-    sink.fd = fileno(file);
-    History history = {};
-    history.sink = &sink;
+    HistoryIntoFile into;
+    ASSERT_TRUE(into.ready());
     interruptsCatch();
     raise(SIGTERM);
     Vector X;
     IterationResult result =
-        iterate(A, B, 1, 0.1, A[0][0], kSimpleIteration, Norm::Frobenius, B, X, nullptr, traced ? &history : nullptr);
+        iterate(A, B, 1, 0.1, A[0][0], kSimpleIteration, Norm::Frobenius, B, X, nullptr, traced ? &into.history : nullptr);
     EXPECT_EQ(interruptsRelease(), SIGTERM);
     interruptsFinish(0);  // the handlers go, and the test lives on
-    std::fclose(file);
     EXPECT_EQ(interruptSignal(), 0);
     EXPECT_EQ(result.ending, Ending::Interrupted);
     EXPECT_EQ(result.passes, stretchOf(1));

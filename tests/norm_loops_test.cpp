@@ -9,11 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "history_file.h"
+#include "history_file_fixture.h"
 #include "history_rows.h"
 #include "iteration.h"
 #include "norms.h"
-#include "scratch_file.h"
 
 namespace {
 
@@ -136,22 +135,13 @@ TEST(NormLoops, HistoryHoldsTheNormsChange) {
   for (const NormSystem& s : normSystems())
     for (int method : {kSimpleIteration, kSeidelIteration}) {
       SCOPED_TRACE(testing::Message() << s.about << ", method " << method);
-      std::FILE* file = scratchFile();
-      ASSERT_NE(file, nullptr);
-      HistorySink sink = {};
-      sink.fd = fileno(file);
-      History history = {};
-      history.sink = &sink;
+      HistoryIntoFile into;
+      ASSERT_TRUE(into.ready());
       Vector X;
       const double eps = 1e-6;
       const IterationResult result = iterate(s.A, s.B, s.N, eps, matrixNorm(s.A, s.N, s.norm), method, s.norm,
-                                             s.B, X, nullptr, &history);
-      std::string text;
-      std::rewind(file);
-      char buffer[4096];
-      for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
-      std::fclose(file);
-      const std::vector<HistoryRow> rows = historyRows(text);
+                                             s.B, X, nullptr, &into.history);
+      const std::vector<HistoryRow> rows = historyRows(into.text());
       const Model model = modelRun(s.A, s.B, s.N, eps, method, s.norm, false);
       ASSERT_EQ(static_cast<PassCount>(rows.size()), result.passes);  // every pass, up to 10 000
       for (size_t k = 0; k < rows.size(); k++)

@@ -12,13 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "history_file.h"
+#include "history_file_fixture.h"
 #include "history_rows.h"
 #include "iteration_plan.h"
 #include "layout_names.h"
 #include "norms.h"
 #include "reference_pass.h"
-#include "scratch_file.h"
 
 namespace {
 
@@ -122,21 +121,12 @@ void expectPlainVerdict(const Matrix A, const Vector B, int N, double bound, int
 
 // ---- The history -----------------------------------------------------------
 
-// The whole of a history written to file.
-std::string textOf(std::FILE* file) {
-  std::rewind(file);
-  std::string text;
-  char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
-  return text;
-}
-
 // The history's rows are the plain loop's X, d and bound, bit for bit, at
 // the passes due, and the last row is the last pass.
 void expectPlainHistory(const Matrix A, const Vector B, int N, double bound, int method,
-                        const IterationResult& result, std::FILE* file) {
+                        const IterationResult& result, const std::string& text) {
   std::string header;
-  const std::vector<HistoryRow> rows = historyRows(textOf(file), &header);
+  const std::vector<HistoryRow> rows = historyRows(text, &header);
   std::string expected = "k";
   for (int i = 1; i <= N; i++) expected += ",x" + std::to_string(i);
   EXPECT_EQ(header, expected + ",d,bound\n");
@@ -402,17 +392,13 @@ TEST(PassLoops, HistoryHoldsThePlainLoopsRows) {
     for (const Way& way : ways(s.method, s.N)) {
       SCOPED_TRACE(way.name);
       if (s.about.find("slow") != std::string::npos && way.name != "product") continue;  // long enough once
-      std::FILE* file = scratchFile();
-      ASSERT_NE(file, nullptr);
-      HistorySink sink = {};
-      sink.fd = fileno(file);  // written through the sink's own buffer, read back through file
-      History history = {};
-      history.sink = &sink;
+      HistoryIntoFile into;
+      ASSERT_TRUE(into.ready());
       Vector X;
-      const IterationResult result = iterateWith(way.plan, s.A, s.B, s.N, s.bound, s.method, Norm::Frobenius, s.B, X, nullptr, &history);
-      EXPECT_FALSE(historyFailed(&history));
-      expectPlainHistory(s.A, s.B, s.N, s.bound, s.method, result, file);
-      std::fclose(file);
+      const IterationResult result =
+          iterateWith(way.plan, s.A, s.B, s.N, s.bound, s.method, Norm::Frobenius, s.B, X, nullptr, &into.history);
+      EXPECT_FALSE(historyFailed(&into.history));
+      expectPlainHistory(s.A, s.B, s.N, s.bound, s.method, result, into.text());
       if (HasFailure()) return;
     }
   }
