@@ -7,7 +7,7 @@
 
 #include "format.h"
 #include "output.h"
-#include "spectral.h"
+#include "eigenvalues.h"
 
 namespace {
 

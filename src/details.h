@@ -23,7 +23,7 @@ struct Verdict {
 };
 
 // rho of method's iteration matrix: A for simple iteration, (E - L)^-1 U for
-// Seidel's (spectral.h).
+// Seidel's (eigenvalues.h).
 double iterationRadius(const Matrix A, int N, int method);
 
 // The verdict for method (1 or 2) on A, whose test in norm tested failed.

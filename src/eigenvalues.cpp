@@ -1,5 +1,5 @@
-// spectral.cpp: eigenvalues by Eigen's real Schur decomposition, on fixed storage, and Seidel's iteration matrix.
-#include "spectral.h"
+// eigenvalues.cpp: eigenvalues by Eigen's real Schur decomposition, on fixed storage, and Seidel's iteration matrix.
+#include "eigenvalues.h"
 
 #include <cmath>
 

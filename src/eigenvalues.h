@@ -1,4 +1,4 @@
-// spectral.h: the spectral radius of an iteration matrix, which tells whether the passes converge at all.
+// eigenvalues.h: the spectral radius of an iteration matrix, which tells whether the passes converge at all.
 #pragma once
 
 #include "itersolve.h"

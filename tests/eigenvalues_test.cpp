@@ -1,5 +1,5 @@
-// spectral_test.cpp: the spectral radius of iteration matrices against their eigenvalues worked out by hand, complex pairs among them.
-#include "spectral.h"
+// eigenvalues_test.cpp: the spectral radius of iteration matrices against their eigenvalues worked out by hand, complex pairs among them.
+#include "eigenvalues.h"
 
 #include <gtest/gtest.h>
 
