@@ -1,5 +1,5 @@
-// details_test.cpp: the a-priori count, the residual and the verdict on a refused system, each against values worked out apart.
-#include "details.h"
+// convergence_test.cpp: the a-priori count, the residual and the verdict on a refused system, each against values worked out apart.
+#include "convergence.h"
 
 #include <gtest/gtest.h>
 
