@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <initializer_list>
 
 #include "format.h"
 #include "output.h"
@@ -306,7 +305,7 @@ void writeDetails(const RunFacts& run) {
   newline();
 }
 
-void writeRefusalDetails(const Matrix A, int N, int method, Norm tested) {
+void writeRefusalDetails(const Matrix A, int N, int method, Norm tested, const Verdict& judged) {
   Prose p;
   sayHeading(&p, tested);
   say(&p, kTextNorms);
@@ -317,12 +316,12 @@ void writeRefusalDetails(const Matrix A, int N, int method, Norm tested) {
   sayAgainstOne(&p, euclideanNorm(A, N, N));
   endLine(&p);
   const bool known = method == kSimpleIteration || method == kSeidelIteration;
-  for (int judged : {kSimpleIteration, kSeidelIteration}) {
-    if (known && judged != method) continue;
-    const Verdict verdict = judgeRefused(A, N, judged, tested);
-    sayRadius(&p, judged, verdict.radius);
-    sayVerdict(&p, !known ? (judged == kSimpleIteration ? kTextVerdictSimple : kTextVerdictSeidel) : kTextVerdict,
-               verdict, tested);
+  sayRadius(&p, judged.method, judged.radius);
+  sayVerdict(&p, known ? kTextVerdict : kTextVerdictSimple, judged, tested);
+  if (!known) {  // Seidel's too, where the code typed named neither
+    const Verdict seidel = judgeRefused(A, N, kSeidelIteration, tested);
+    sayRadius(&p, seidel.method, seidel.radius);
+    sayVerdict(&p, kTextVerdictSeidel, seidel, tested);
   }
   newline();
 }

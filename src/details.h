@@ -10,5 +10,6 @@ void writeDetails(const RunFacts& run);
 
 // The block after a refusal: the three norms, rho of the method's iteration
 // matrix (or of both methods' where the code typed is neither) and the
-// verdict in words.
-void writeRefusalDetails(const Matrix A, int N, int method, Norm tested);
+// verdict in words. judged is the verdict already made for the method typed,
+// or for simple iteration where the code is neither.
+void writeRefusalDetails(const Matrix A, int N, int method, Norm tested, const Verdict& judged);

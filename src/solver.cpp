@@ -104,14 +104,14 @@ int solveSystem(const Matrix A, const Vector B, int N, double eps, int method, c
   TestedSystem tested = {A, B, N, eps, rowSumNorm(A, N, N), columnSumNorm(A, N, N), euclideanNorm(A, N, N),
                          solving.norm, method, q < 1, nullptr};
   if (!tested.accepted) {  // a NaN norm fails too
-    // The page explains the refusal by the method typed, or by simple
-    // iteration's where the code is neither.
+    // Judged once, for the sink and the details: by the method typed, or by
+    // simple iteration's where the code is neither.
     const Verdict verdict = judgeRefused(A, N, method == kSeidelIteration ? method : kSimpleIteration, solving.norm);
     tested.verdict = &verdict;
     historyTested(history, tested);
     writeHeading(refusalOf(solving.norm));
     if (reorder) pointToOrder(reorder, N);
-    if (solving.details) writeRefusalDetails(A, N, method, solving.norm);
+    if (solving.details) writeRefusalDetails(A, N, method, solving.norm, verdict);
     return 0;
   }
   // Asked before the first pass: no later pass can change the code.
