@@ -94,12 +94,10 @@ Replay replay(const uint8_t* data, size_t size, const Flags& flags) {
     } else if (item == kRightSides && acceptReal(word, &b[taken]) && ++taken == found.N) {
       // --reorder takes the order of dominance for a zero on the diagonal, or
       // for a form whose test fails.
-      toIterationForm(a, b, found.N, A, B);
+      toIterationForm(a, b, found.N, nullptr, A, B);
       if (flags.reorder && found.ordered &&
-          (found.zero >= 0 || !(matrixNorm(A, found.N, flags.solving.norm) < 1))) {
-        reorderEquations(a, b, found.N, order);
-        toIterationForm(a, b, found.N, A, B);
-      }
+          (found.zero >= 0 || !(matrixNorm(A, found.N, flags.solving.norm) < 1)))
+        toIterationForm(a, b, found.N, order, A, B);
       for (int i = found.N - 1; i >= 0; i--)
         for (int j = 0; j <= found.N; j++)
           if (!std::isfinite(j < found.N ? A[i][j] : B[i])) found.overflowed = i;

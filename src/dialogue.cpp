@@ -152,12 +152,11 @@ int methodThenSolve(const Matrix A, const Vector B, int N, double eps, const Sol
 
 // ---- The order of A·x = b's equations ---------------------------------------
 
-// "Уравнения переставлены в порядке 2, 1, 3, ...", then the rows of a and b in that order.
-void takeOrder(const int* order, Matrix a, Vector b, int N) {
+// "Уравнения переставлены в порядке 2, 1, 3, ...": the order taken.
+void sayOrderTaken(const int* order, int N) {
   writeText(kTextReordered);
   writeOrder(order, N);
   writeHeading(kTextReorderedWhy);
-  reorderEquations(a, b, N, order);
 }
 
 
@@ -202,24 +201,18 @@ int runAxBDialogue(const Solving& solving, bool reorder, History* history) {
   }
   if (!readColumn(kTextFillRightSides, promptRightSide, N, b)) return reportInputEnded();
   const TypedSystem typed = {a, b};
-  Matrix ordered;
-  Vector orderedB;
-  for (int i = 0; i < N; i++) {
-    orderedB[i] = b[i];
-    for (int j = 0; j < N; j++) ordered[i][j] = a[i][j];
-  }
   Matrix A;
   Vector B;
-  if (zero >= 0) {
-    takeOrder(order, ordered, orderedB, N);
-  } else if (reorder) {
-    toIterationForm(ordered, orderedB, N, A, B);
-    if (!(matrixNorm(A, N, solving.norm) < 1)) {
-      if (another) takeOrder(order, ordered, orderedB, N);
-      else writeHeading(dominant ? kTextAlreadyDominant : kTextNoDominantOrder);
-    }
+  // A zero on the diagonal got here only with an order to take; otherwise
+  // the form as typed is tested first.
+  bool taken = zero >= 0;
+  toIterationForm(a, b, N, taken ? order : nullptr, A, B);
+  if (!taken && reorder && !(matrixNorm(A, N, solving.norm) < 1)) {
+    taken = another;
+    if (taken) toIterationForm(a, b, N, order, A, B);
+    else writeHeading(dominant ? kTextAlreadyDominant : kTextNoDominantOrder);
   }
-  toIterationForm(ordered, orderedB, N, A, B);
+  if (taken) sayOrderTaken(order, N);
   // An infinity could not have been typed, and meets the passes as NaN in
   // its row (0 * inf at A[i][i]), whose sign differs among CPUs.
   const int overflowed = overflowedRow(A, B, N);

@@ -16,12 +16,14 @@ int zeroDiagonalRow(const Matrix a, int N) {
 // quotient of a_ij (negation is exact, and rounding to nearest symmetric), so
 // the sign may be put on either. A zero a_ij over a positive a_ii gives -0,
 // kept as a typed "-0" would be. A quotient past the range of doubles is an
-// infinity, which overflowedRow finds.
-void toIterationForm(const Matrix a, const Vector b, int N, Matrix A, Vector B) {
+// infinity, which overflowedRow finds. Row i is equation e = order[i], as
+// if typed there: its diagonal element is a_ei.
+void toIterationForm(const Matrix a, const Vector b, int N, const int* order, Matrix A, Vector B) {
   for (int i = 0; i < N; i++) {
-    const double diagonal = a[i][i];
-    for (int j = 0; j < N; j++) A[i][j] = j == i ? 0.0 : -a[i][j] / diagonal;  // -a_ij / a_ii
-    B[i] = b[i] / diagonal;  // b_i / a_ii
+    const int e = order ? order[i] : i;
+    const double diagonal = a[e][i];
+    for (int j = 0; j < N; j++) A[i][j] = j == i ? 0.0 : -a[e][j] / diagonal;  // -a_ij / a_ii
+    B[i] = b[e] / diagonal;  // b_i / a_ii
   }
 }
 
@@ -67,19 +69,6 @@ bool keepsOrder(const int order[kCapacity], int N) {
   for (int i = 0; i < N; i++)
     if (order[i] != i) return false;
   return true;
-}
-
-void reorderEquations(Matrix a, Vector b, int N, const int order[kCapacity]) {
-  Matrix was;
-  Vector wasB;
-  for (int i = 0; i < N; i++) {
-    wasB[i] = b[i];
-    for (int j = 0; j < N; j++) was[i][j] = a[i][j];
-  }
-  for (int i = 0; i < N; i++) {
-    b[i] = wasB[order[i]];
-    for (int j = 0; j < N; j++) a[i][j] = was[order[i]][j];
-  }
 }
 
 void writeOrder(const int* order, int N) {

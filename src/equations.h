@@ -10,8 +10,10 @@ int zeroDiagonalRow(const Matrix a, int N);
 // Divides each equation sum_j a_ij x_j = b_i by its diagonal element, which
 // must not be zero, and solves it for x_i:
 //   x_i = b_i / a_ii - sum_{j != i} (a_ij / a_ii) x_j,
-// so that A[i][j] = -a_ij / a_ii for j != i, A[i][i] = 0, B[i] = b_i / a_ii.
-void toIterationForm(const Matrix a, const Vector b, int N, Matrix A, Vector B);
+// so that A[i][j] = -a_ij / a_ii for j != i, A[i][i] = 0, B[i] = b_i / a_ii;
+// the equations taken in order (order[i] the one that goes to row i, as
+// dominantOrder gives it), or as typed where order is null.
+void toIterationForm(const Matrix a, const Vector b, int N, const int* order, Matrix A, Vector B);
 
 // The first row i of the iteration form holding a quotient past the range of
 // doubles (an infinity in A[i] or B[i]), or -1 when every one is finite.
@@ -28,9 +30,6 @@ bool dominantOrder(const Matrix a, int N, int order[kCapacity]);
 
 // True when order leaves every equation where it is.
 bool keepsOrder(const int order[kCapacity], int N);
-
-// The rows of a and b put in order, as if typed so.
-void reorderEquations(Matrix a, Vector b, int N, const int order[kCapacity]);
 
 // "2, 1, 3": order, numbered from 1 as the right-hand sides' prompts number the equations.
 void writeOrder(const int* order, int N);

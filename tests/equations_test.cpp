@@ -49,7 +49,7 @@ TEST(IterationForm, OneDivisionEachAndTheFirstRowPastTheRange) {
     if (c.zero >= 0) continue;
     Matrix A;
     Vector B;
-    toIterationForm(c.a, c.b, c.N, A, B);
+    toIterationForm(c.a, c.b, c.N, nullptr, A, B);
     for (int i = 0; i < c.N; i++) {
       for (int j = 0; j < c.N; j++) {
         const double expected = i == j ? 0.0 : -c.a[i][j] / c.a[i][i];
@@ -73,7 +73,7 @@ TEST(IterationForm, ZeroQuotientsKeepTheirSign) {
   const Vector b = {0, -0.0, 0};
   Matrix A;
   Vector B;
-  toIterationForm(a, b, 3, A, B);
+  toIterationForm(a, b, 3, nullptr, A, B);
   EXPECT_FALSE(std::signbit(A[0][1]));  // -0 / -4
   EXPECT_TRUE(std::signbit(A[0][2]));   // 0 / -4
   EXPECT_TRUE(std::signbit(A[1][0]));   // -0 / 5
@@ -119,17 +119,23 @@ TEST(DominantOrder, TheOneOrderWhereEachDiagonalExceedsTheRestOfItsRow) {
   }
 }
 
-TEST(ReorderEquations, RowsAndRightHandSidesTogether) {
-  Matrix a = {{1, 0.2, 5}, {4, 1, 0.5}, {0.1, 3, 0.1}};
-  Vector b = {1, 2, 3};
+// The equations in another order give the form of the system typed so:
+// rows and right-hand sides together, bit for bit.
+TEST(IterationForm, EquationsInTheOrderGivenAsIfTypedSo) {
+  const Matrix a = {{1, 0.2, 5}, {4, 1, 0.5}, {0.1, 3, 0.1}};
+  const Vector b = {1, 2, 3};
   const int order[kCapacity] = {1, 2, 0};
-  reorderEquations(a, b, 3, order);
   const Matrix expected = {{4, 1, 0.5}, {0.1, 3, 0.1}, {1, 0.2, 5}};
-  for (int i = 0; i < 3; i++)
-    for (int j = 0; j < 3; j++) EXPECT_EQ(a[i][j], expected[i][j]) << i << " " << j;
-  EXPECT_EQ(b[0], 2);
-  EXPECT_EQ(b[1], 3);
-  EXPECT_EQ(b[2], 1);
+  const Vector expectedB = {2, 3, 1};
+  Matrix A, typedSo;
+  Vector B, typedSoB;
+  toIterationForm(a, b, 3, order, A, B);
+  toIterationForm(expected, expectedB, 3, nullptr, typedSo, typedSoB);
+  for (int i = 0; i < 3; i++) {
+    for (int j = 0; j < 3; j++) EXPECT_EQ(A[i][j], typedSo[i][j]) << i << " " << j;
+    EXPECT_EQ(B[i], typedSoB[i]) << i;
+  }
+  EXPECT_EQ(B[0], 0.5);  // b_2 / a_21 = 2 / 4: the second equation first
 }
 
 }  // namespace
