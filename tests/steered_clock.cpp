@@ -6,7 +6,10 @@
 // holds no seam of the tests'. ITERSOLVE_STEERED_CLOCK names a file whose
 // first 8 bytes are the clock's nanoseconds, an int64_t the test stores in
 // one write of its own mapping: every reading, in a signal handler too,
-// sees the latest. Every other clock is the system's. Only where the
+// sees the latest. With ITERSOLVE_STEERED_CLOCK_STEP, nanoseconds, each
+// reading moves the clock on by that step: the program then sees a pass
+// rate fixed by its own readings (one or two a stretch), however fast or
+// loaded the machine is. Every other clock is the system's. Only where the
 // program is linked dynamically with the C library (glibc, musl): not the
 // static Windows exe.
 #include <fcntl.h>
@@ -21,12 +24,15 @@
 namespace {
 
 const std::int64_t* steered = nullptr;
+std::int64_t step = 0;
+std::int64_t readings = 0;  // atomic: a signal handler reads the clock too
 
 // Before the program's own code runs: a preloaded library's constructors
 // come first.
 __attribute__((constructor)) void mapTheClock() {
   const char* path = std::getenv("ITERSOLVE_STEERED_CLOCK");
   if (path == nullptr) return;
+  if (const char* nanoseconds = std::getenv("ITERSOLVE_STEERED_CLOCK_STEP")) step = std::atoll(nanoseconds);
   const int fd = open(path, O_RDONLY | O_CLOEXEC);
   if (fd < 0) return;
   void* mapped = mmap(nullptr, sizeof(std::int64_t), PROT_READ, MAP_SHARED, fd, 0);
@@ -39,7 +45,8 @@ __attribute__((constructor)) void mapTheClock() {
 // Async-signal-safe, as the C library's is: a load, or a system call.
 extern "C" int clock_gettime(clockid_t clock, timespec* time) {
   if (steered != nullptr && clock == CLOCK_MONOTONIC) {
-    const std::int64_t nanoseconds = __atomic_load_n(steered, __ATOMIC_ACQUIRE);
+    const std::int64_t nanoseconds =
+        __atomic_load_n(steered, __ATOMIC_ACQUIRE) + step * __atomic_fetch_add(&readings, 1, __ATOMIC_RELAXED);
     time->tv_sec = static_cast<time_t>(nanoseconds / 1000000000);
     time->tv_nsec = static_cast<long>(nanoseconds % 1000000000);
     return 0;

@@ -78,6 +78,67 @@ bool endsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+// ---- The program's clock, steered -------------------------------------------
+
+// The program's monotonic clock, where the test sets it: a file of the
+// test's own that steered_clock.cpp, preloaded into the program, reads its
+// nanoseconds from, so that the time between two signals is what the test
+// says however loaded the machine is. With a step (nanoseconds), each of
+// the program's readings moves its clock on by that step, so that its pass
+// rate is the same on every machine.
+class SteeredClock {
+ public:
+  explicit SteeredClock(std::int64_t nanoseconds, std::int64_t step = 0) : step_(step) {
+    const char* tmp = std::getenv("TMPDIR");
+    path_ = std::string(tmp && *tmp ? tmp : "/tmp") + "/itersolve-clock-XXXXXX";
+    fd_ = mkstemp(path_.data());
+    if (fd_ < 0 || ftruncate(fd_, sizeof(std::int64_t)) != 0) return;
+    void* mapped = mmap(nullptr, sizeof(std::int64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
+    if (mapped != MAP_FAILED) now_ = static_cast<std::int64_t*>(mapped);
+    set(nanoseconds);
+  }
+  ~SteeredClock() {
+    if (now_) munmap(now_, sizeof(std::int64_t));
+    if (fd_ >= 0) {
+      close(fd_);
+      unlink(path_.c_str());
+    }
+  }
+  SteeredClock(const SteeredClock&) = delete;
+  SteeredClock& operator=(const SteeredClock&) = delete;
+
+  bool ready() const { return now_ != nullptr; }
+  void set(std::int64_t nanoseconds) {
+    if (now_) __atomic_store_n(now_, nanoseconds, __ATOMIC_RELEASE);
+  }
+  // kSettings, and the preload that puts the program on this clock (under
+  // AddressSanitizer, whose runtime then is not the first library loaded).
+  std::vector<std::string> settings(const std::vector<std::string>& locale = kSettings) const {
+    std::vector<std::string> all = locale;
+    const char* preloaded = std::getenv("LD_PRELOAD");  // the coverage build's, say
+    all.push_back(std::string("LD_PRELOAD=") + (preloaded && *preloaded ? std::string(preloaded) + " " : "") +
+                  ITERSOLVE_STEERED_CLOCK_LIBRARY);
+    all.push_back("ITERSOLVE_STEERED_CLOCK=" + path_);
+    if (step_ > 0) all.push_back("ITERSOLVE_STEERED_CLOCK_STEP=" + std::to_string(step_));
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    all.push_back(std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") +
+                  "verify_asan_link_order=0");
+    return all;
+  }
+
+ private:
+  std::string path_;
+  std::int64_t step_;
+  int fd_ = -1;
+  std::int64_t* now_ = nullptr;
+};
+
+// True when the process has the steered clock's library loaded.
+bool onSteeredClock(int pid) {
+  return readFile("/proc/" + std::to_string(pid) + "/maps").find(ITERSOLVE_STEERED_CLOCK_LIBRARY) !=
+         std::string::npos;
+}
+
 // ---- A whole session typed at the terminal, then Ctrl-C --------------------
 
 struct Session {
@@ -104,6 +165,9 @@ Session typeThenInterrupt(unsigned short width, int drawings, const std::vector<
     ADD_FAILURE() << "cannot type the input";
   if (!readUntilShown(terminal.master, &session.screen, progress, drawings))
     ADD_FAILURE() << "the progress line was not drawn " << drawings << " times:\n" << session.screen;
+  for (const std::string& setting : settings)
+    if (setting.rfind("ITERSOLVE_STEERED_CLOCK=", 0) == 0 && !onSteeredClock(child.pid()))
+      ADD_FAILURE() << "the clock's library was not preloaded";
   if (write(terminal.master, "\x03", 1) != 1) ADD_FAILURE() << "cannot type Ctrl-C";
   readToTheEnd(terminal.master, &session.screen);
   close(terminal.master);
@@ -138,9 +202,17 @@ TEST(Interrupt, CtrlCEndsThePassesWithAReportThenTheSignal) {
   }
 }
 
+// A millisecond a reading: some 16 million passes a second at N = 1, two
+// readings a stretch, whatever the machine's speed or load, so that what a
+// drawing can tell of the time left is the same on every machine.
+constexpr std::int64_t kReadingStep = 1000000;
+constexpr std::int64_t kClockStart = 1000000000;
+
 // A terminal whose set has no ≈ (Windows-1251 here) gets a ~ in its place.
 TEST(Progress, AlmostEqualSignFallsBackWhereTheSetLacksIt) {
-  const std::vector<std::string> settings = localeSettings("LC_ALL=ru_RU.CP1251");
+  const SteeredClock clock(kClockStart, kReadingStep);
+  ASSERT_TRUE(clock.ready());
+  const std::vector<std::string> settings = clock.settings(localeSettings("LC_ALL=ru_RU.CP1251"));
   const Session session = typeThenInterrupt(80, 3, settings, fromUtf8(kProgress, "CP1251"));
   EXPECT_NE(session.screen.find(fromUtf8(", осталось ~ ", "CP1251")), std::string::npos) << session.screen;
 }
@@ -159,12 +231,16 @@ std::vector<std::string> drawingsOn(const std::string& screen) {
 
 // The two practically endless systems as the program shows them, from its
 // first drawing on: at 80 columns the whole line with the time left, at 30
-// the count and the time. Which unit the time is in, and how far off it is,
-// depend on the machine's speed (the hours' system reads days below 5.5e7
-// passes a second), and are held on a given clock, at several speeds, in
-// progress_test's EndlessSystemsByTheirPassRate; here every drawing a real
-// run makes holds a time, or says it is beyond a century.
+// the count and the time. The program's clock moves by its readings: on the
+// machine's own, a loaded machine that gives the run less of its second
+// half-second than of its first shows a first drawing with no time, the
+// fall not yet clear of d's rounding. Which unit the time is in, and how
+// far off it is, are held at several speeds in progress_test's
+// EndlessSystemsByTheirPassRate; here every drawing a real run makes holds
+// a time, or says it is beyond a century.
 TEST(Progress, TimeLeftInEveryDrawingAtEightyAndThirtyColumns) {
+  const SteeredClock clock(kClockStart, kReadingStep);
+  ASSERT_TRUE(clock.ready());
   const struct {
     const char* input;
     unsigned short width;
@@ -175,7 +251,7 @@ TEST(Progress, TimeLeftInEveryDrawingAtEightyAndThirtyColumns) {
   };
   for (const auto& run : kRuns) {
     SCOPED_TRACE(testing::Message() << run.width << " columns");
-    const Session session = typeThenInterrupt(run.width, 8, kSettings, kErase, run.input);
+    const Session session = typeThenInterrupt(run.width, 8, clock.settings(), kErase, run.input);
     const std::vector<std::string> drawings = drawingsOn(session.screen);
     EXPECT_GE(drawings.size(), 7u) << session.screen;
     for (const std::string& drawing : drawings) {
@@ -551,61 +627,6 @@ constexpr std::chrono::milliseconds kCopyWindow(kRequestGraceMilliseconds);
 void closeOnce(int* fd) {
   if (*fd >= 0) close(*fd);
   *fd = -1;
-}
-
-// The program's monotonic clock, where the test sets it: a file of the
-// test's own that steered_clock.cpp, preloaded into the program, reads its
-// nanoseconds from, so that the time between two signals is what the test
-// says however loaded the machine is.
-class SteeredClock {
- public:
-  explicit SteeredClock(std::int64_t nanoseconds) {
-    const char* tmp = std::getenv("TMPDIR");
-    path_ = std::string(tmp && *tmp ? tmp : "/tmp") + "/itersolve-clock-XXXXXX";
-    fd_ = mkstemp(path_.data());
-    if (fd_ < 0 || ftruncate(fd_, sizeof(std::int64_t)) != 0) return;
-    void* mapped = mmap(nullptr, sizeof(std::int64_t), PROT_READ | PROT_WRITE, MAP_SHARED, fd_, 0);
-    if (mapped != MAP_FAILED) now_ = static_cast<std::int64_t*>(mapped);
-    set(nanoseconds);
-  }
-  ~SteeredClock() {
-    if (now_) munmap(now_, sizeof(std::int64_t));
-    if (fd_ >= 0) {
-      close(fd_);
-      unlink(path_.c_str());
-    }
-  }
-  SteeredClock(const SteeredClock&) = delete;
-  SteeredClock& operator=(const SteeredClock&) = delete;
-
-  bool ready() const { return now_ != nullptr; }
-  void set(std::int64_t nanoseconds) {
-    if (now_) __atomic_store_n(now_, nanoseconds, __ATOMIC_RELEASE);
-  }
-  // kSettings, and the preload that puts the program on this clock (under
-  // AddressSanitizer, whose runtime then is not the first library loaded).
-  std::vector<std::string> settings() const {
-    std::vector<std::string> all = kSettings;
-    const char* preloaded = std::getenv("LD_PRELOAD");  // the coverage build's, say
-    all.push_back(std::string("LD_PRELOAD=") + (preloaded && *preloaded ? std::string(preloaded) + " " : "") +
-                  ITERSOLVE_STEERED_CLOCK_LIBRARY);
-    all.push_back("ITERSOLVE_STEERED_CLOCK=" + path_);
-    const char* asan = std::getenv("ASAN_OPTIONS");
-    all.push_back(std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") +
-                  "verify_asan_link_order=0");
-    return all;
-  }
-
- private:
-  std::string path_;
-  int fd_ = -1;
-  std::int64_t* now_ = nullptr;
-};
-
-// True when the process has the steered clock's library loaded.
-bool onSteeredClock(int pid) {
-  return readFile("/proc/" + std::to_string(pid) + "/maps").find(ITERSOLVE_STEERED_CLOCK_LIBRARY) !=
-         std::string::npos;
 }
 
 // The endless run with its output on a terminal whose output is stopped (as
