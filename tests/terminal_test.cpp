@@ -619,10 +619,6 @@ TEST(Progress, NotDrawnByAJobInTheBackground) {
 
 // ---- A report the terminal holds back --------------------------------------
 
-// The window after a request within which a signal is one of its copies,
-// as the program measures it from its handler.
-constexpr std::chrono::milliseconds kCopyWindow(kRequestGraceMilliseconds);
-
 // Closes fd unless it is closed already.
 void closeOnce(int* fd) {
   if (*fd >= 0) close(*fd);
@@ -638,7 +634,6 @@ struct HeldReport {
   int err = -1;
   std::unique_ptr<SteeredClock> clock;  // the program's, where it is steered
   std::unique_ptr<Child> child;
-  Clock::time_point requested;  // just before the request was sent
   ~HeldReport() {
     child.reset();
     closeOnce(&terminal.master);
@@ -661,7 +656,6 @@ void holdTheReport(HeldReport* held, int signal = SIGTERM, const SteeredClock* c
     ASSERT_TRUE(onSteeredClock(pid)) << "the clock's library was not preloaded";
   }
   ASSERT_EQ(tcflow(held->terminal.slave, TCOOFF), 0);
-  held->requested = Clock::now();
   kill(pid, signal);
   ASSERT_TRUE(waitUntilDelivered(pid, signal));
   ASSERT_TRUE(waitUntilBlocked(pid));  // in the report's first write
@@ -685,28 +679,6 @@ void expectTheWholeReport(HeldReport* held, int signal) {
   held->err = -1;  // closed by readAll
 }
 
-// A copy of the request while the report waits (timeout's second SIGTERM)
-// changes nothing: the write goes on once the terminal takes output again,
-// and the whole report arrives before the program ends by the signal. A try
-// whose hand-shakes took half the window (a loaded machine) is too near its
-// end to tell a copy, and is made again.
-TEST(Interrupt, CopyOfTheRequestDuringTheReportKeepsItWhole) {
-  for (int attempt = 1;; attempt++) {
-    HeldReport held;
-    holdTheReport(&held);
-    if (HasFatalFailure()) return;
-    const int pid = held.child->pid();
-    kill(pid, SIGTERM);
-    ASSERT_TRUE(waitUntilDelivered(pid, SIGTERM));
-    if (Clock::now() - held.requested >= kCopyWindow / 2) {
-      ASSERT_LT(attempt, 5) << "the hand-shakes never took less than half the window";
-      continue;
-    }
-    expectTheWholeReport(&held, SIGTERM);
-    return;
-  }
-}
-
 constexpr std::int64_t kMillisecond = 1000000;
 
 // The report held on a steered clock: the request at at, then the same
@@ -719,6 +691,17 @@ void holdTheReportThenSignalAgain(HeldReport* held, int signal, std::int64_t at,
   held->clock->set(at + later);
   kill(held->child->pid(), signal);
   ASSERT_TRUE(waitUntilDelivered(held->child->pid(), signal));
+}
+
+// A copy of the request while the report waits (timeout's second SIGTERM,
+// a millisecond after the first on the program's clock, steered) changes
+// nothing: the write goes on once the terminal takes output again, and the
+// whole report arrives before the program ends by the signal.
+TEST(Interrupt, CopyOfTheRequestDuringTheReportKeepsItWhole) {
+  HeldReport held;
+  holdTheReportThenSignalAgain(&held, SIGTERM, 1000 * kMillisecond, kMillisecond);
+  if (HasFatalFailure()) return;
+  expectTheWholeReport(&held, SIGTERM);
 }
 
 // A person's double Ctrl-C, the second a tenth of a second after the first,
