@@ -42,7 +42,7 @@ __attribute__((constructor)) void mapTheClock() {
 
 }  // namespace
 
-// Async-signal-safe, as the C library's is: a load, or a system call.
+// Async-signal-safe, as the C library's is: a load and a lock-free add, or a system call.
 extern "C" int clock_gettime(clockid_t clock, timespec* time) {
   if (steered != nullptr && clock == CLOCK_MONOTONIC) {
     const std::int64_t nanoseconds =
